@@ -190,10 +190,22 @@ void writeEscaped(XmlWriterState* state, const char* text) {
   poolFree(escaped);
 }
 
+// A line's indentation stops growing at this many tabs: each ELSIF of a
+// chain nests one element deeper, and tabs without a bound would make the
+// document grow as the square of the chain's length.
+constexpr int kMaxIndent = 100;
+
+struct Tabs {
+  char v[kMaxIndent];
+  constexpr Tabs() : v() {
+    for (char& c : v) c = '\t';
+  }
+};
+constexpr Tabs kTabs;
+
 void writeTabs(XmlWriterState* state) {
-  if (!state->indent) return;
-  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  for (int left = state->depth; left > 0; left -= 16) putBytes(state->output, tabs, size_t(left < 16 ? left : 16));
+  if (!state->indent || state->depth <= 0) return;
+  putBytes(state->output, kTabs.v, size_t(state->depth < kMaxIndent ? state->depth : kMaxIndent));
 }
 
 bool isUnitKind(int kind) { return (astKindTraits(kind) & KIND_UNIT) != 0; }
