@@ -28,15 +28,33 @@ int hold_standard_descriptors(void) {
   return held_streams;
 }
 
-int standard_stream_named(const char* path) {
+namespace {
+
+// The number that a name of /proc's descriptor folders stands for: decimal
+// digits, no leading zero (the kernel reads no other form); -1 otherwise.
+int descriptor_number(const std::string& name, size_t from) {
+  if (from >= name.size() || (name[from] == '0' && name.size() - from > 1)) return -1;
+  long long number = 0;
+  for (size_t i = from; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    number = number * 10 + (name[i] - '0');
+    if (number > INT_MAX) return -1;
+  }
+  return int(number);
+}
+
+}  // namespace
+
+int descriptor_named(const char* path) {
   const std::string own = "/proc/" + std::to_string(getpid()) + "/fd/";
   std::string current = path;
   // The kernel's own limit on links followed in one lookup.
   for (int links = 0; links < 40; ++links) {
     for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"), own})
-      if (current.size() == folder.size() + 1 && current.compare(0, folder.size(), folder) == 0 &&
-          current.back() >= '0' && current.back() <= '2')
-        return current.back() - '0';
+      if (current.compare(0, folder.size(), folder) == 0) {
+        int number = descriptor_number(current, folder.size());
+        if (number >= 0) return number;
+      }
     char link[PATH_MAX];
     ssize_t n = readlink(current.c_str(), link, sizeof link - 1);
     if (n <= 0) break;
@@ -44,6 +62,11 @@ int standard_stream_named(const char* path) {
     current = link[0] == '/' ? std::string(link) : current.substr(0, current.rfind('/') + 1) + link;
   }
   return -1;
+}
+
+int standard_stream_named(const char* path) {
+  int descriptor = descriptor_named(path);
+  return descriptor <= 2 ? descriptor : -1;
 }
 
 namespace {

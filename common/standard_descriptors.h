@@ -10,10 +10,15 @@
  * took, bit n for descriptor n. */
 int hold_standard_descriptors(void);
 
-/* The standard stream (0, 1 or 2) that path names, also through links
- * (/dev/stdout, /dev/fd/1, /proc/self/fd/1, /proc/PID/fd/1); -1 for any
- * other path. Writing through the stream's own descriptor keeps its file's
- * content and its append mode, which opening that name anew would not. */
+/* The descriptor of this process that path names, also through links
+ * (/dev/stdout, /dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N), whether or not
+ * it is open; -1 for any other path. Writing through the descriptor itself
+ * keeps its file's content and its append mode, which opening that name
+ * anew would not. */
+int descriptor_named(const char* path);
+
+/* The standard stream (0, 1 or 2) that path names, as descriptor_named;
+ * -1 for any other path. */
 int standard_stream_named(const char* path);
 
 /* Flushes standard output. 0, or the reason (an errno) of the first write

@@ -465,7 +465,7 @@ static void xxerror(ParseContext *context, const char *message)
     <value.node> selectNoParens
     <value.list> optCTE
     <value.list> dflt_value
-    <value.node> elseif_sect
+    <value.node> if_branches
     <value.list> else_sect
     <value.list> exp_until_then
     <value.list> exp_until_select
@@ -1596,15 +1596,8 @@ stmt_assign
     ;
 
 stmt_if
-    : T_IF exp_until_then T_THEN proc_stmts elseif_sect else_sect T_END T_IF ';'  /* 285 */
-        {
-            astNodeIf *node = astMake<astNodeIf>($<line>1);
-            node->expr = $2;
-            node->body = $4;
-            node->elseIf = parserElseIfsInOrder(nodeAs<astNodeElseIf>($5));
-            node->elseBody = $6;
-            $$ = node;
-        }
+    : if_branches proc_stmts else_sect T_END T_IF ';'  /* 285 */
+        { $$ = parserCloseIf(nodeAs<astNodeIf>($1), $2, $3); }
     ;
 
 stmt_loop
@@ -1981,19 +1974,20 @@ dflt_value
         { $$ = COLLECT("Missing default value", T_COMMA, ')', ';'); }
     ;
 
-elseif_sect
-    : %empty  /* 343 */
-        { $$ = nullptr; }
-    | elseif_sect T_ELSIF exp_until_then T_THEN proc_stmts  /* 344 */
+/* The branches of an IF up to the THEN of the last one, whose statements
+   follow. Left recursion keeps a chain of any length flat on the parser's
+   stack; and as a branch's statements are taken in only with the next
+   ELSIF's THEN, they are still on the stack when that ELSIF is broken:
+   the error recovery appends to them, and the branches before stay. */
+if_branches
+    : T_IF exp_until_then T_THEN  /* 343 */
         {
-            /* Left recursion: a chain of any length is flat on the parser's
-               stack. The branches come linked last first (see stmt_if). */
-            astNodeElseIf *node = astMake<astNodeElseIf>($<line>2);
-            node->expr = $3;
-            node->body = $5;
-            node->elseIf = nodeAs<astNodeElseIf>($1);
+            astNodeIf *node = astMake<astNodeIf>($<line>1);
+            node->expr = $2;
             $$ = node;
         }
+    | if_branches proc_stmts T_ELSIF exp_until_then T_THEN  /* 344 */
+        { $$ = parserAddElseIf(nodeAs<astNodeIf>($1), $2, $<line>3, $4); }
     ;
 
 else_sect

@@ -2,6 +2,7 @@
 // attributes, list collapsing, escaping, special nodes and the source listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -262,6 +263,25 @@ TEST_F(AstDumpTest, DeepUnitNestingIsWrittenWhole) {
   for (int i = 1; i < 60; ++i) path += ".p";
   EXPECT_NE(out.find("object=\"" + path + "\""), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 8), "</node>\n");
+}
+
+// One tab per enclosing element, up to 100: deeper lines stay at 100 tabs,
+// so that the document grows in step with the tree however deep it nests.
+TEST_F(AstDumpTest, IndentationStopsGrowingAtAHundredTabs) {
+  for (int depth : {3, 100, 101, 102, 250}) {
+    astNode* root = nullptr;
+    for (int i = 0; i < depth; ++i) {
+      auto* loop = astMake<astNodeLoop>(0);
+      loop->body = root ? listNew(root) : nullptr;
+      root = loop;
+    }
+    std::string expected = kDecl;
+    for (int i = 0; i < depth; ++i)
+      expected += std::string(size_t(std::min(i, 100)), '\t') + "<node type=\"loop\" " + (i ? "name=\"body\" " : "") +
+                  "lineno=\"1\">\n";
+    for (int i = depth - 1; i >= 0; --i) expected += std::string(size_t(std::min(i, 100)), '\t') + "</node>\n";
+    EXPECT_EQ(dump(root), expected) << depth;
+  }
 }
 
 TEST_F(AstDumpTest, UnopenableFileIsRefused) {

@@ -48,9 +48,9 @@ TEST_F(VestrakeCliAudit, DumpsToTheStreamsItWasGiven) {
       // which is no path; the dump used to be refused.
       {vs + "/dev/stdout", 0, kDump, nullptr},
       // An open file whose name was removed: its link reads
-      // ".../gone.xml (deleted)", a name the dump must not make.
-      {"exec 3>gone.xml; rm gone.xml; " + vs + "/proc/self/fd/3", 255,
-       "ERROR: Can't open write file: /proc/self/fd/3: No such file or directory\n", nullptr},
+      // ".../gone.xml (deleted)", a name the dump must not make; the dump
+      // goes through the descriptor.
+      {"exec 3>gone.xml; rm gone.xml; " + vs + "/proc/self/fd/3; cat /dev/fd/3", 0, kDump, nullptr},
       // Progress lines go to standard output, but never into the document
       // when it is standard output's file, under any of its names.
       {vsBig + "big.xml", 0, progress, nullptr},
@@ -75,6 +75,17 @@ TEST_F(VestrakeCliAudit, DumpsToTheStreamsItWasGiven) {
        "log\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
        "b.pls:1: syntax error near 'END': unexpected END, expecting '(' or ';'\n",
        nullptr},
+      // So is any other descriptor the run was given, under any of its
+      // names; one that is not open names no file, and one open for
+      // reading takes no dump.
+      {"echo log > l4.txt; " + vs + "/dev/fd/3 3>> l4.txt; cat l4.txt", 0, std::string("log\n") + kDump, nullptr},
+      {"echo log > l5.txt; bash -c \"" + vs + "/proc/self/fd/12 12>> l5.txt\"; cat l5.txt", 0,
+       std::string("log\n") + kDump, nullptr},
+      {"echo log > l6.txt; ln -s /dev/fd/5 fd5; " + vs + "fd5 5>> l6.txt; cat l6.txt", 0,
+       std::string("log\n") + kDump, nullptr},
+      {"echo log > l7.txt; " + vs + "/dev/fd/4 4<> l7.txt; cat l7.txt", 0, kDump, nullptr},
+      {vs + "/dev/fd/9", 255, "ERROR: Can't open write file: /dev/fd/9: No such file or directory\n", nullptr},
+      {vs + "/dev/fd/3 3< b.pls", 255, "ERROR: Can't open write file: /dev/fd/3: Bad file descriptor\n", nullptr},
   };
   for (const Case& c : cases) {
     qen_test::ProcessResult r = qen_test::run_command("cd " + shell_quote(dir_) + " && { " + c.command + "; } 2>&1");
@@ -90,7 +101,9 @@ TEST_F(VestrakeCliAudit, DumpsToTheStreamsItWasGiven) {
   }
   // Nothing else was made: no "gone.xml (deleted)", no unfinished file.
   EXPECT_EQ(entries(), (std::vector<std::string>{"a.pls", "b.pls", "big.pls", "big.xml", "d1.xml", "d2.xml", "e.xml",
-                                                 "l1.txt", "l2.txt", "l3.txt", "out.xml"}));
+                                                 "fd5", "l1.txt", "l2.txt", "l3.txt", "l4.txt", "l5.txt", "l6.txt",
+                                                 "l7.txt", "out.xml"}));
+  EXPECT_EQ(read_file(dir_ + "/b.pls"), "BEGIN x END;\n");
 }
 
 }  // namespace

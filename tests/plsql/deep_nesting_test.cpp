@@ -73,7 +73,10 @@ TEST(DeepNesting, EveryDepthTranslatesOrIsRefusedAsTooDeep) {
   } cases[] = {
       {"deep_blocks_4900.pls", nestedBlocks(4900), 0},
       {"deep_blocks_5000.pls", nestedBlocks(5000), 2},
-      {"deep_ifs_2500.pls", nestedIfs(2500), 2},
+      // An IF holds two entries of the parser's stack while its statements
+      // are read, as a block does.
+      {"deep_ifs_4900.pls", nestedIfs(4900), 0},
+      {"deep_ifs_5000.pls", nestedIfs(5000), 2},
       // A chain of ELSIF branches nests nothing.
       {"flat_elsifs_20000.pls", flatElsifs(20000), 0},
   };

@@ -232,6 +232,53 @@ TEST(ParserEngineRecovery, CompletedStatementEndsTheRecovery)
   EXPECT_EQ(kinds(nodeAs<astNodeBlock>(p->unit(0))->body), "100 38 100");
 }
 
+// The branches of an IF in order, each as its condition and the kinds of
+// its statements.
+std::string branches(const astNodeIf* node)
+{
+  std::string text = tokens(node->expr) + ": " + kinds(node->body);
+  for (const astNodeElseIf* b = node->elseIf; b; b = b->elseIf)
+    text += " | " + tokens(b->expr) + ": " + kinds(b->body);
+  if (node->elseBody)
+    text += " | else: " + kinds(node->elseBody);
+  return text;
+}
+
+TEST(ParserEngineRecovery, ABrokenElsifKeepsEveryBranchReadBeforeIt)
+{
+  // An ELSIF without THEN: its error node, and the statements after it,
+  // join the branch before; the branches before that stay.
+  const struct {
+    const char* branches;
+    const char* expected;
+  } cases[] = {
+      {"IF a THEN y := 0; ELSIF b THEN y := 1; ELSIF c THEN y := 2; ELSIF d y := 3; ELSIF e THEN y := 4;",
+       "a: 2 | b: 2 | c: 2 100 | e: 2"},
+      {"IF a THEN y := 0; ELSIF b y := 1; z := 2; ELSIF c THEN y := 3; ELSE y := 4;", "a: 2 100 2 | c: 2 | else: 2"},
+      {"IF a THEN y := 0; ELSIF b THEN y := 1; ELSIF c y := 2; z := 3; ELSE y := 4;", "a: 2 | b: 2 100 2 | else: 2"},
+      {"IF a THEN y := 0; ELSIF b THEN y := 1; ELSIF c y := 2;", "a: 2 | b: 2 100"},
+  };
+  for (const auto& c : cases) {
+    std::string source = std::string("BEGIN\n") + c.branches + "\nEND IF;\nEND;\n";
+    ParsedSource* p = parseText(source.c_str());
+    ASSERT_TRUE(p->accepted) << source;
+    EXPECT_EQ(p->errorList().size(), 1u) << source;
+    astNodeBlock* block = nodeAs<astNodeBlock>(p->unit(0));
+    ASSERT_EQ(kinds(block->body), "34") << source;
+    EXPECT_EQ(branches(nth<astNodeIf>(block->body, 0)), c.expected) << source;
+  }
+  // However long the chain before it.
+  std::string chain = "BEGIN IF a = 0 THEN y := 0;";
+  for (int i = 1; i < 3000; ++i)
+    chain += " ELSIF a = " + std::to_string(i) + " THEN y := 1;";
+  ParsedSource* p = parseText((chain + " ELSIF a y := 2; END IF; END;").c_str());
+  ASSERT_TRUE(p->accepted);
+  int count = 0;
+  for (const astNodeElseIf* b = nth<astNodeIf>(nodeAs<astNodeBlock>(p->unit(0))->body, 0)->elseIf; b; b = b->elseIf)
+    ++count;
+  EXPECT_EQ(count, 2999);
+}
+
 TEST(ParserEngineRecovery, ErrorAtEndOfInputWhileRecoveringAborts)
 {
   ParsedSource* p = parseText("BEGIN a 1");

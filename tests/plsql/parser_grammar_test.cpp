@@ -59,7 +59,7 @@ TEST(ParserGrammar, BisonReportsTheExpectedShape)
   for (auto it = std::sregex_iterator(run.report.begin(), run.report.end(), stateLine);
        it != std::sregex_iterator(); ++it)
     lastState = std::stoi((*it)[1]);
-  EXPECT_EQ(lastState + 1, 1141);
+  EXPECT_EQ(lastState + 1, 1140);
 
   // Rules are numbered from 0 in the report (the added start rule).
   std::string grammar = run.report.substr(0, run.report.find("Terminals, with rules"));
@@ -76,7 +76,7 @@ TEST(ParserGrammar, BisonReportsTheExpectedShape)
   EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYNTOKENS +190\n")));
   EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYNNTS +227\n")));
   EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYNRULES +602\n")));
-  EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYNSTATES +1141\n")));
+  EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYNSTATES +1140\n")));
   EXPECT_TRUE(std::regex_search(run.parser, std::regex("#define YYMAXUTOK +439\n")));
 }
 

@@ -124,4 +124,33 @@ TEST_F(SourceRead, ADumpOverItsOwnSourceIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// When standard output is the file read, whether it appends or writes over
+// the file, a refusal goes to standard error and nothing into the file.
+TEST_F(SourceRead, ARefusalNeverGoesIntoTheFileRead) {
+  const std::string withNul("BEGIN\n\0 END;\n", 13);
+  write("n.pls", withNul);
+  const struct {
+    std::string command;
+    const char* file;
+    std::string error;
+  } rows[] = {
+      {"-i a.pls -a - >> a.pls", "a.pls", "ERROR: Dump file is the read file: -\n"},
+      {"-i a.pls -a /dev/stdout >> a.pls", "a.pls", "ERROR: Dump file is the read file: /dev/stdout\n"},
+      {"-i a.pls -a /proc/self/fd/1 1<> a.pls", "a.pls", "ERROR: Dump file is the read file: /proc/self/fd/1\n"},
+      {"-i a.pls -a a.pls >> a.pls", "a.pls", "ERROR: Dump file is the read file: a.pls\n"},
+      {"-i n.pls -a d.xml >> n.pls", "n.pls", "ERROR: NUL byte at line 2 of read file: n.pls\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string before = read_file(dir_ + "/" + row.file);
+    qen_test::ProcessResult r = run("{ " + vestrake() + " " + row.command + "; }");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, row.error);
+    EXPECT_EQ(read_file(dir_ + "/" + row.file), before);
+  }
+  EXPECT_EQ(read_file(source_), kSource);
+  EXPECT_EQ(read_file(dir_ + "/n.pls"), withNul);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a.pls", "n.pls"}));
+}
+
 }  // namespace

@@ -323,6 +323,26 @@ const SoundCase kControlFlowCases[] = {
          "RAISE_APPLICATION_ERROR with a non-literal error number not supported|2|8|RAISE_APPLICATION_ERROR|\n"
          "SQLCODE compared with an error number not supported|2|11|SQLCODE|SQLCODE\n"
          "SQLCODE compared with an error number not supported|2|12|SQLCODE|SQLCODE\n"},
+    // An ELSIF without its THEN is left out with what follows it up to the
+    // semicolon; the branches before it and after it are translated.
+    {"BrokenElsifKeepsTheOtherBranches", false,
+     "BEGIN\n"
+         "  IF a = 0 THEN x := 0;\n"
+         "  ELSIF a = 1 THEN x := 1;\n"
+         "  ELSIF a = 2 x := 2;\n"
+         "  ELSIF a = 3 THEN x := 3;\n"
+         "  END IF;\n"
+         "END;\n",
+     anonymousBlock("\n"
+                    "  IF a = 0 THEN\n"
+                    "  SET x = 0;\n"
+                    "  ELSEIF a = 1 THEN\n"
+                    "  SET x = 1;\n"
+                    "  ELSEIF a = 3 THEN\n"
+                    "  SET x = 3;\n"
+                    "  END IF;\n"
+                    "\n"),
+     "syntax error, unexpected ';', expecting T_THEN|0|4|;|  ELSIF a = 2 x := 2;\n"},
 };
 
 }  // namespace

@@ -383,4 +383,26 @@ const SoundCase kExceptionCases[] = {
 
 TEST(TranslateExceptions, WholeTranslations) { expectSoundCases(kExceptionCases); }
 
+// Among many handlers, each condition meets the first handler of its target
+// state, however far before: e_seq does the same as e_tab and goes without
+// a record, e_seq2 does not; the handlers between take states of their own.
+TEST(TranslateExceptions, ManyHandlersEachMeetTheFirstOfTheirState) {
+  std::string source =
+      "CREATE PROCEDURE p IS\n"
+      "  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n"
+      "  e_seq EXCEPTION; PRAGMA EXCEPTION_INIT(e_seq, -2289);\n"
+      "  e_seq2 EXCEPTION; PRAGMA EXCEPTION_INIT(e_seq2, -2289);\n"
+      "BEGIN\n"
+      "  NULL;\n"
+      "EXCEPTION\n"
+      "  WHEN e_tab THEN NULL;\n";
+  const int between = 2000;
+  for (int i = 0; i < between; ++i) source += "  WHEN e" + std::to_string(i) + " THEN x := " + std::to_string(i) + ";\n";
+  source += "  WHEN e_seq THEN NULL;\n  WHEN e_seq2 THEN RAISE;\nEND;\n";
+  TranslateResult r = translateRun(source.c_str(), false);
+  EXPECT_EQ(errorsText(r), "Exception handler for e_seq2 with the target state of an earlier one not supported|2|" +
+                               std::to_string(between + 10) + "|SQLSTATE '42704'|e_seq2\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

@@ -160,30 +160,39 @@ const char* openFailureReason(const SourceRead& read, const char* path, int held
   std::exit(-1);
 }
 
+// Whether the file read is the file behind standard output. A terminal may
+// be read and written both.
+bool isStandardOutput(const SourceRead& read) {
+  struct stat st;
+  return !read.isCharDevice && fstat(STDOUT_FILENO, &st) == 0 && st.st_dev == read.device &&
+         st.st_ino == read.inode;
+}
+
 // A dump written over its own source would replace it: the two names
 // (through links, or hard links) must not be one file. A terminal may be
 // read and written both.
-void refuseDumpOverSource(const char* astFile, const SourceRead& read) {
+void refuseDumpOverSource(const char* astFile, const SourceRead& read, FILE* refusals) {
   struct stat st;
   if (!astFile || read.isCharDevice) return;
   if (std::strcmp(astFile, "-") == 0 ? fstat(STDOUT_FILENO, &st) != 0 : stat(astFile, &st) != 0) return;
   if (st.st_dev != read.device || st.st_ino != read.inode) return;
-  std::printf("ERROR: Dump file is the read file: %s\n", astFile);
+  std::fprintf(refusals, "ERROR: Dump file is the read file: %s\n", astFile);
   failExit();
 }
 
 // The dump writes the source's bytes as they stand, under the declared
 // encoding: a byte outside it would make the document ill-formed.
-void refuseBytesOutsideEncoding(const CommandOptions& options, const char* source) {
+void refuseBytesOutsideEncoding(const CommandOptions& options, const char* source, FILE* refusals) {
   if (!options.astFile) return;
   size_t length = std::strlen(source);
   size_t bad = firstByteOutsideEncoding(source, length, options.encoding);
   if (bad == SIZE_MAX) return;
   if (options.sourceText)
-    std::printf("ERROR: Byte not in %s at line %d of the source string\n", options.encoding, lineOf(source, bad));
+    std::fprintf(refusals, "ERROR: Byte not in %s at line %d of the source string\n", options.encoding,
+                 lineOf(source, bad));
   else
-    std::printf("ERROR: Byte not in %s at line %d of read file: %s\n", options.encoding, lineOf(source, bad),
-                options.inputFile);
+    std::fprintf(refusals, "ERROR: Byte not in %s at line %d of read file: %s\n", options.encoding,
+                 lineOf(source, bad), options.inputFile);
   failExit();
 }
 
@@ -277,6 +286,9 @@ void vestrakeMain(int argc, char** argv) {
   if (argc > 1) parseOptions(argc, argv, &options);
 
   const char* source = nullptr;
+  // Where a refusal goes: standard output, unless that is the file read
+  // (vestrake -i a.pls -a - >> a.pls), which must get nothing.
+  FILE* refusals = stdout;
   if (options.sourceText) {
     source = options.sourceText;
   } else if (options.inputFile) {
@@ -286,8 +298,9 @@ void vestrakeMain(int argc, char** argv) {
                   openFailureReason(read, options.inputFile, heldStreams));
       failExit();
     }
+    if (isStandardOutput(read)) refusals = stderr;
     if (read.readError) {
-      std::printf("ERROR: Can't read file: %s: %s\n", options.inputFile, std::strerror(read.readError));
+      std::fprintf(refusals, "ERROR: Can't read file: %s: %s\n", options.inputFile, std::strerror(read.readError));
       failExit();
     }
     if (read.outOfMemory) {
@@ -298,15 +311,16 @@ void vestrakeMain(int argc, char** argv) {
     // The source ends at its first NUL: a file holding one would lose the
     // rest without a word.
     if (read.nulAt != SIZE_MAX) {
-      std::printf("ERROR: NUL byte at line %d of read file: %s\n", lineOf(read.text, read.nulAt), options.inputFile);
+      std::fprintf(refusals, "ERROR: NUL byte at line %d of read file: %s\n", lineOf(read.text, read.nulAt),
+                   options.inputFile);
       failExit();
     }
-    refuseDumpOverSource(options.astFile, read);
+    refuseDumpOverSource(options.astFile, read, refusals);
     source = read.text;
   } else {
     usageExit();
   }
-  refuseBytesOutsideEncoding(options, source);
+  refuseBytesOutsideEncoding(options, source, refusals);
 
   TranslateOptions translate;
   setCommandLineDefaults(&translate);

@@ -134,16 +134,41 @@ astNodeToken* parserFirstTokenNode(astNodeList* list)
   return nullptr;
 }
 
-astNodeElseIf* parserElseIfsInOrder(astNodeElseIf* last)
+namespace {
+
+void setLastBranchBody(astNodeIf* node, astNodeList* body)
 {
+  if (node->elseIf)
+    node->elseIf->body = body;
+  else
+    node->body = body;
+}
+
+}  // namespace
+
+astNode* parserAddElseIf(astNodeIf* node, astNodeList* lastBody, int line, astNodeList* expr)
+{
+  setLastBranchBody(node, lastBody);
+  astNodeElseIf* branch = astMake<astNodeElseIf>(line);
+  branch->expr = expr;
+  branch->elseIf = node->elseIf;
+  node->elseIf = branch;
+  return node;
+}
+
+astNode* parserCloseIf(astNodeIf* node, astNodeList* lastBody, astNodeList* elseBody)
+{
+  setLastBranchBody(node, lastBody);
   astNodeElseIf* first = nullptr;
-  while (last) {
+  for (astNodeElseIf* last = node->elseIf; last;) {
     astNodeElseIf* before = last->elseIf;
     last->elseIf = first;
     first = last;
     last = before;
   }
-  return first;
+  node->elseIf = first;
+  node->elseBody = elseBody;
+  return node;
 }
 
 char* tokenListText(astNodeList* list)

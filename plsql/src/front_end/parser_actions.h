@@ -53,9 +53,14 @@ int parserForLoopType(const astNodeList* range);
 
 // The token node of a one-token name list (T_WORD values), or null.
 astNodeToken* parserFirstTokenNode(astNodeList* list);
-// The ELSIF branches of an IF, linked last first as the parser gathers
-// them, linked in source order; the first one is returned.
-astNodeElseIf* parserElseIfsInOrder(astNodeElseIf* last);
+// An IF is built branch by branch while it is read: its elseIf field holds
+// the branches read so far, the last first, and the statements of the last
+// branch (the IF's own while there is none) are given when the next branch
+// or the end is read. parserAddElseIf gives them and opens an ELSIF branch;
+// parserCloseIf gives the last branch's and the ELSE's statements and links
+// the branches in source order.
+astNode* parserAddElseIf(astNodeIf* node, astNodeList* lastBody, int line, astNodeList* expr);
+astNode* parserCloseIf(astNodeIf* node, astNodeList* lastBody, astNodeList* elseBody);
 
 // Node builders of the rule actions (fields not given stay zero).
 astNode* javaSource(intptr_t line, astNodeList* name, intptr_t resolveOrCompile, intptr_t noForce);

@@ -230,18 +230,19 @@ void recordSharedStates(astNodeBlock* block, TransformState* state) {
       if (astNodeToken* name = conditionName(c->value); name && name->text)
         conditions.push_back(writtenCondition(name, handler, block, state));
   }
-  for (size_t later = 1; later < conditions.size(); ++later) {
+  // Each condition meets the first one of its state, looked up by the
+  // state: a block of many handlers costs linear time.
+  std::unordered_map<std::string, size_t> firstOfState;
+  for (size_t later = 0; later < conditions.size(); ++later) {
     const WrittenCondition& lost = conditions[later];
-    for (size_t earlier = 0; earlier < later; ++earlier) {
-      const WrittenCondition& kept = conditions[earlier];
-      if (kept.state != lost.state) continue;
-      // The same error: PL/SQL takes the first handler as well.
-      if (!kept.sameError(lost) && kept.handler != lost.handler &&
-          !astSameSource(kept.handler->body, lost.handler->body)) {
-        std::string sqlstate = "SQLSTATE '" + lost.state + "'";
-        reportFinding(FindingId::SHARED_STATE_HANDLER, lost.name, state->errors, lost.name->text, sqlstate.c_str());
-      }
-      break;
+    auto [first, isFirst] = firstOfState.emplace(lost.state, later);
+    if (isFirst) continue;
+    const WrittenCondition& kept = conditions[first->second];
+    // The same error: PL/SQL takes the first handler as well.
+    if (!kept.sameError(lost) && kept.handler != lost.handler &&
+        !astSameSource(kept.handler->body, lost.handler->body)) {
+      std::string sqlstate = "SQLSTATE '" + lost.state + "'";
+      reportFinding(FindingId::SHARED_STATE_HANDLER, lost.name, state->errors, lost.name->text, sqlstate.c_str());
     }
   }
 }

@@ -190,10 +190,22 @@ void writeEscaped(XmlWriterState* state, const char* text) {
   poolFree(escaped);
 }
 
+// A line's indentation stops growing at this many tabs: each ELSIF of a
+// chain nests one element deeper, and tabs without a bound would make the
+// document grow as the square of the chain's length.
+constexpr int kMaxIndent = 100;
+
+struct Tabs {
+  char v[kMaxIndent];
+  constexpr Tabs() : v() {
+    for (char& c : v) c = '\t';
+  }
+};
+constexpr Tabs kTabs;
+
 void writeTabs(XmlWriterState* state) {
-  if (!state->indent) return;
-  static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
-  for (int left = state->depth; left > 0; left -= 16) putBytes(state->output, tabs, size_t(left < 16 ? left : 16));
+  if (!state->indent || state->depth <= 0) return;
+  putBytes(state->output, kTabs.v, size_t(state->depth < kMaxIndent ? state->depth : kMaxIndent));
 }
 
 bool isUnitKind(int kind) { return (astKindTraits(kind) & KIND_UNIT) != 0; }
@@ -552,9 +564,9 @@ bool writeAndClose(FILE* stream, const char* encoding, astNode* root, DumpFailur
   return error == 0 || dumpFailed(failure, error, true);
 }
 
-// The document written through a standard stream's own descriptor: what
-// its file holds stays, and an appending stream appends.
-bool writeStandardStream(int descriptor, const char* encoding, astNode* root, DumpFailure* failure) {
+// The document written through one of the process's own descriptors: what
+// its file holds stays, and a descriptor that appends appends.
+bool writeThroughDescriptor(int descriptor, const char* encoding, astNode* root, DumpFailure* failure) {
   int flags = fcntl(descriptor, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return dumpFailed(failure, EBADF, false);
   int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
@@ -586,11 +598,14 @@ bool sqlexcAstDumpFile(const char* fileName, const char* encoding, astNode* root
                        DumpFailure* failure) {
   if (partialPath) partialPath->clear();
   if (!fileName || !*fileName) return dumpFailed(failure, ENOENT, false);
-  // "-" is standard output, as for the test host's -o. A name of a standard
-  // stream is written through its descriptor: opened anew, a file behind it
-  // would be emptied, or replaced.
-  int standard = std::strcmp(fileName, "-") == 0 ? STDOUT_FILENO : standard_stream_named(fileName);
-  if (standard >= 0) return writeStandardStream(standard, encoding, root, failure);
+  // "-" is standard output, as for the test host's -o. A name of one of
+  // the process's descriptors is written through that descriptor: opened
+  // anew, a file behind it would be emptied, or replaced. A closed standard
+  // stream is refused as such; another descriptor that is not open names
+  // no file.
+  int descriptor = std::strcmp(fileName, "-") == 0 ? STDOUT_FILENO : descriptor_named(fileName);
+  if (descriptor >= 0 && (descriptor <= STDERR_FILENO || fcntl(descriptor, F_GETFD) != -1))
+    return writeThroughDescriptor(descriptor, encoding, root, failure);
   // A name that ends in "/" names a folder, never a file to write.
   if (fileName[std::strlen(fileName) - 1] == '/') return dumpFailed(failure, EISDIR, false);
   // Through a symbolic link the file it names is replaced, or made; links
