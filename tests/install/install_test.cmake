@@ -82,7 +82,8 @@ endforeach()
 # library among it (names demangled, "typeinfo for" and the like left
 # out): the C functions of the analyzer; the C functions and constants of
 # the runtime with its classes Text and PoolAllocated; the namespace
-# qen_util.
+# qen_util. AddressSanitizer gives each exported variable a companion
+# __odr_asan.<its name>.
 set(interfaces
   "qen_analyzer (analyzer|envn|file_state|ver)_[a-z0-9_]*"
   "qen_ag [a-z][a-z0-9_]*(\\(.*)?|C_[A-Za-z0-9_]*|(Text|PoolAllocated)(::.*)?"
@@ -95,14 +96,24 @@ foreach(entry IN LISTS interfaces)
   expect_equal("lib${name}.so" "${link}" "lib${name}.so.${major}")
   file(READ_SYMLINK ${prefix}/${lib}/lib${name}.so.${major} link)
   expect_equal("lib${name}.so.${major}" "${link}" "lib${name}.so.${VERSION}")
-  run(nm -D -C --defined-only ${prefix}/${lib}/lib${name}.so.${VERSION})
-  string(REPLACE "\n" ";" symbols "${run_output}")
+  foreach(form mangled demangled)
+    set(demangle "")
+    if(form STREQUAL "demangled")
+      set(demangle -C)
+    endif()
+    run(nm -D ${demangle} --defined-only ${prefix}/${lib}/lib${name}.so.${VERSION})
+    string(REGEX REPLACE "(^|\n)[0-9a-f]* *[A-Za-z] " "\\1" ${form} "${run_output}")
+    string(REGEX REPLACE "\n$" "" ${form} "${${form}}")
+    string(REPLACE "\n" ";" ${form} "${${form}}")
+  endforeach()
   set(outside "")
-  foreach(symbol IN LISTS symbols)
-    string(REGEX REPLACE "^[0-9a-f]* *[A-Za-z] " "" symbol "${symbol}")
-    string(REGEX REPLACE "^(typeinfo name for|typeinfo for|vtable for|VTT for) " "" entity "${symbol}")
-    if(NOT symbol STREQUAL "" AND NOT entity MATCHES "^(${interface})$")
-      string(APPEND outside "\n  ${symbol}")
+  foreach(mangled_name demangled_name IN ZIP_LISTS mangled demangled)
+    if(mangled_name MATCHES "^__odr_asan\\.(.*)$" AND CMAKE_MATCH_1 IN_LIST mangled)
+      continue()
+    endif()
+    string(REGEX REPLACE "^(typeinfo name for|typeinfo for|vtable for|VTT for) " "" entity "${demangled_name}")
+    if(NOT entity MATCHES "^(${interface})$")
+      string(APPEND outside "\n  ${demangled_name}")
     endif()
   endforeach()
   if(outside)
