@@ -43,7 +43,9 @@ ctest --test-dir "$tsan" --output-on-failure -j"$jobs" --timeout 600 \
 echo "== install as a Debian packager builds: its flags, a multiarch library folder, no RUNPATH =="
 # The flags of dpkg-buildflags (run in the tree, whose folder its
 # -ffile-prefix-map names), CPPFLAGS added to CFLAGS and CXXFLAGS as debhelper
-# adds them, and the build type None, which adds no flags of its own.
+# adds them, and the build type None, which adds no flags of its own. They
+# are given as cache values, which a build folder of an earlier run takes
+# too (the environment's flags count only when a folder is first made).
 multi="$root/build-test-multiarch"
 flag() { (cd "$root" && dpkg-buildflags --get "$1"); }
 cmake -S "$root" -B "$multi" -G Ninja -DCMAKE_BUILD_TYPE=None -DQEN_WERROR=ON \
