@@ -2,11 +2,12 @@
 # Runs the whole test suite twice: in a plain build and in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the tests that use
 # threads once more in a ThreadSanitizer build; then the install test once
-# more as a Debian packager configures: a multiarch library folder and no
-# RUNPATH. All must pass, and all treat compiler warnings as errors. The
-# builds have folders of their own (build-test*/), so the build/ of build.sh
-# is left alone. JOBS sets how many compilations and tests run at once
-# (default: one per processor), as for build.sh.
+# more as a Debian packager builds: its compiler and linker flags under the
+# build type None, a multiarch library folder and no RUNPATH. All must pass,
+# and all treat compiler warnings as errors. The builds have folders of
+# their own (build-test*/), so the build/ of build.sh is left alone. JOBS
+# sets how many compilations and tests run at once (default: one per
+# processor), as for build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -39,9 +40,17 @@ cmake --build "$tsan" -j"$jobs" --target tests/util/all agc_context_test agc_smp
 ctest --test-dir "$tsan/tests/util" --output-on-failure -j"$jobs" --timeout 600
 ctest --test-dir "$tsan" --output-on-failure -j"$jobs" --timeout 600 \
   -R '^(ContextTest\.OtherThreadsHaveNoContext|SmpThreads\..*|ThreadLayerTest\..*|ExportsThreads\..*|ParserPass\.LongStatementListsDoNotExhaustTheStack|ReportFaults\.ThreadsLockingReportsInOppositeOrdersNeverWaitForever|ReportFaults\.ProcessesLockingReportsWaitUnlessTheyCloseACircle|ThreadTranslate\..*)$'
-echo "== install under a multiarch library folder, without RUNPATH =="
+echo "== install as a Debian packager builds: its flags, a multiarch library folder, no RUNPATH =="
+# The flags of dpkg-buildflags (run in the tree, whose folder its
+# -ffile-prefix-map names), CPPFLAGS added to CFLAGS and CXXFLAGS as debhelper
+# adds them, and the build type None, which adds no flags of its own. They
+# are given as cache values, which a build folder of an earlier run takes
+# too (the environment's flags count only when a folder is first made).
 multi="$root/build-test-multiarch"
-cmake -S "$root" -B "$multi" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_WERROR=ON \
+flag() { (cd "$root" && dpkg-buildflags --get "$1"); }
+cmake -S "$root" -B "$multi" -G Ninja -DCMAKE_BUILD_TYPE=None -DQEN_WERROR=ON \
+  "-DCMAKE_C_FLAGS=$(flag CFLAGS) $(flag CPPFLAGS)" "-DCMAKE_CXX_FLAGS=$(flag CXXFLAGS) $(flag CPPFLAGS)" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)" "-DCMAKE_SHARED_LINKER_FLAGS=$(flag LDFLAGS)" \
   -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DCMAKE_SKIP_INSTALL_RPATH=ON >/dev/null
 # What is installed, not the tests.
 cmake --build "$multi" -j"$jobs" --target qen_ag qen_analyzer qen_util qen_host vestrake

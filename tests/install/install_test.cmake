@@ -1,8 +1,9 @@
 # The built tree installed as a user installs it: into a scratch prefix,
-# which is then moved elsewhere. What was installed is checked, the
-# installed programs are run, and two small programs (C over the analyzer,
-# C++ over util) are built over the moved prefix and run: as a CMake project
-# with find_package(qen), and with pkg-config.
+# which is then moved elsewhere. What was installed is checked (files,
+# RUNPATHs, exported symbols, package files), the installed programs are
+# run, and two small programs (C over the analyzer, C++ over util) are
+# built over the moved prefix and run: as a CMake project with
+# find_package(qen), and with pkg-config.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=... -DCONFIG=...
 #         -DVERSION=... -DC_COMPILER=... -DCXX_COMPILER=... -DGENERATOR=...
@@ -22,6 +23,7 @@ set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${first})
+expect_equal("cmake --install's standard error" "${run_error}" "")
 file(RENAME ${first} ${prefix})
 
 # ---- what was installed: the programs, the libraries with their links,
@@ -53,29 +55,95 @@ list(SORT expected)
 list(SORT installed)
 expect_equal("installed files" "${installed}" "${expected}")
 
-set(lib_runpath "$ORIGIN")
+# A RUNPATH only where a library of the tree is linked: qen_host links
+# qen_analyzer and qen_ag, qen_analyzer links qen_ag; vestrake, qen_ag and
+# qen_util link none.
 file(RELATIVE_PATH bin_to_lib ${prefix}/bin ${prefix}/${lib})
-set(bin_runpath "$ORIGIN/${bin_to_lib}")
+set(runpaths "bin/qen_host|$ORIGIN/${bin_to_lib}" "bin/vestrake|" "${lib}/libqen_ag.so.${VERSION}|"
+  "${lib}/libqen_analyzer.so.${VERSION}|$ORIGIN" "${lib}/libqen_util.so.${VERSION}|")
 if(SKIP_RPATH)
-  set(lib_runpath "")
-  set(bin_runpath "")
   set(ENV{LD_LIBRARY_PATH} ${prefix}/${lib})
 endif()
-foreach(name qen_ag qen_analyzer qen_util)
+foreach(entry IN LISTS runpaths)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 file)
+  list(GET parts 1 runpath)
+  if(SKIP_RPATH)
+    set(runpath "")
+  endif()
+  set(soname "")
+  if(file MATCHES "/lib([a-z_]+)\\.so")
+    set(soname "lib${CMAKE_MATCH_1}.so.${major}")
+  endif()
+  expect_dynamic(${prefix}/${file} "${soname}" "${runpath}")
+endforeach()
+
+# Each library exports its interface and nothing else, no symbol of the C++
+# library among it (names demangled, "typeinfo for" and the like left
+# out): the C functions of the analyzer; the C functions and constants of
+# the runtime with its classes Text and PoolAllocated; the namespace
+# qen_util. AddressSanitizer gives each exported variable a companion
+# __odr_asan.<its name>.
+set(interfaces
+  "qen_analyzer (analyzer|envn|file_state|ver)_[a-z0-9_]*"
+  "qen_ag [a-z][a-z0-9_]*(\\(.*)?|C_[A-Za-z0-9_]*|(Text|PoolAllocated)(::.*)?"
+  "qen_util qen_util::.*")
+foreach(entry IN LISTS interfaces)
+  string(REGEX MATCH "^([^ ]+) (.*)$" entry "${entry}")
+  set(name ${CMAKE_MATCH_1})
+  set(interface "${CMAKE_MATCH_2}")
   file(READ_SYMLINK ${prefix}/${lib}/lib${name}.so link)
   expect_equal("lib${name}.so" "${link}" "lib${name}.so.${major}")
   file(READ_SYMLINK ${prefix}/${lib}/lib${name}.so.${major} link)
   expect_equal("lib${name}.so.${major}" "${link}" "lib${name}.so.${VERSION}")
-  expect_dynamic(${prefix}/${lib}/lib${name}.so.${VERSION} "lib${name}.so.${major}" "${lib_runpath}")
+  foreach(form mangled demangled)
+    set(demangle "")
+    if(form STREQUAL "demangled")
+      set(demangle -C)
+    endif()
+    run(nm -D ${demangle} --defined-only ${prefix}/${lib}/lib${name}.so.${VERSION})
+    string(REGEX REPLACE "(^|\n)[0-9a-f]* *[A-Za-z] " "\\1" ${form} "${run_output}")
+    string(REGEX REPLACE "\n$" "" ${form} "${${form}}")
+    string(REPLACE "\n" ";" ${form} "${${form}}")
+  endforeach()
+  set(outside "")
+  foreach(mangled_name demangled_name IN ZIP_LISTS mangled demangled)
+    if(mangled_name MATCHES "^__odr_asan\\.(.*)$" AND CMAKE_MATCH_1 IN_LIST mangled)
+      continue()
+    endif()
+    string(REGEX REPLACE "^(typeinfo name for|typeinfo for|vtable for|VTT for) " "" entity "${demangled_name}")
+    if(NOT entity MATCHES "^(${interface})$")
+      string(APPEND outside "\n  ${demangled_name}")
+    endif()
+  endforeach()
+  if(outside)
+    message(FATAL_ERROR "lib${name}.so.${VERSION} exports what is not its interface:${outside}")
+  endif()
 endforeach()
-expect_dynamic(${prefix}/bin/qen_host "" "${bin_runpath}")
-expect_dynamic(${prefix}/bin/vestrake "" "${bin_runpath}")
 
-# Nothing installed names the build tree, the sources or the first prefix
-# (the debugging information of the programs and libraries aside; the
-# sanitizers keep source positions in the code itself).
-file(GLOB_RECURSE checked ${prefix}/include/* ${prefix}/${lib}/cmake/* ${prefix}/${lib}/pkgconfig/*
-     ${prefix}/share/man/*)
+# The .pc files name their folders from the prefix they were installed into,
+# as the system's own do.
+foreach(entry "qen_ag|" "qen_analyzer|Requires: qen_ag\n" "qen_util|Requires: ACE\n")
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 requires)
+  file(READ ${prefix}/${lib}/pkgconfig/${name}.pc text)
+  string(REGEX REPLACE "\nDescription: [^\n]*" "" text "${text}")
+  expect_equal("${name}.pc" "${text}" "prefix=${first}
+libdir=\${prefix}/${lib}
+includedir=\${prefix}/include/qen
+
+Name: ${name}
+Version: ${VERSION}
+${requires}Libs: -L\${libdir} -l${name}
+Cflags: -I\${includedir}
+")
+endforeach()
+
+# Nothing else installed names the build tree, the sources or the first
+# prefix (the debugging information of the programs and libraries aside;
+# the sanitizers keep source positions in the code itself).
+file(GLOB_RECURSE checked ${prefix}/include/* ${prefix}/${lib}/cmake/* ${prefix}/share/man/*)
 if(FLAGS STREQUAL "")
   list(APPEND checked ${prefix}/bin/qen_host ${prefix}/bin/vestrake ${prefix}/${lib}/libqen_ag.so
        ${prefix}/${lib}/libqen_analyzer.so ${prefix}/${lib}/libqen_util.so)
@@ -83,7 +151,7 @@ endif()
 set(stripped ${WORK}/stripped)
 foreach(file IN LISTS checked)
   set(read ${file})
-  if(NOT file MATCHES "/(include|cmake|pkgconfig|man)/")
+  if(NOT file MATCHES "/(include|cmake|man)/")
     run(objcopy --strip-debug ${file} ${stripped})
     set(read ${stripped})
   endif()
@@ -128,7 +196,8 @@ run(${CMAKE_COMMAND} -S ${consumer} -B ${WORK}/consumer -G ${GENERATOR}
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)
 check_programs(find_package ${WORK}/consumer/report_c ${WORK}/consumer/ini_cpp)
 
-# report_c calls qen_ag too: qen_analyzer's flags must bring it.
+# report_c calls qen_ag too: qen_analyzer's flags must bring it. The moved
+# prefix is told to pkg-config, which then prints plain paths under it.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${lib}/pkgconfig)
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 foreach(program report_c:qen_analyzer:report.c:${C_COMPILER} ini_cpp:qen_util:ini.cpp:${CXX_COMPILER})
@@ -137,7 +206,12 @@ foreach(program report_c:qen_analyzer:report.c:${C_COMPILER} ini_cpp:qen_util:in
   list(GET parts 1 package)
   list(GET parts 2 source)
   list(GET parts 3 compiler)
-  run(pkg-config --cflags --libs ${package})
+  run(pkg-config --define-variable=prefix=${prefix} --cflags-only-I --libs-only-L ${package})
+  string(FIND "${run_output}" "-I${prefix}/include/qen -L${prefix}/${lib} " at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "pkg-config ${package} over the moved prefix: ${run_output}")
+  endif()
+  run(pkg-config --define-variable=prefix=${prefix} --cflags --libs ${package})
   separate_arguments(package_flags UNIX_COMMAND "${run_output}")
   run(${compiler} ${flags} ${consumer}/${source} ${package_flags} -Wl,-rpath,${prefix}/${lib}
       -o ${WORK}/${name}_pc)

@@ -1,6 +1,7 @@
 // The PL/SQL scanner through the token reader: every class of rule.
 #include "vst_scan_fixture.h"
 #include "plsql_scanner.hpp"
+#include <regex>
 
 
 using V = std::vector<int>;
@@ -157,11 +158,14 @@ TEST_F(ScanFixture, StringsAndLines) {
   t = all("N'abc'");
   EXPECT_EQ(t[0].code, T_WORD);
   EXPECT_EQ(t[1].code, T_STRING);
+  // The build stamp, quotes included: 'Mmm dd yyyy hh:mm:ss', the day
+  // padded with a blank.
   t = all("@builddate@");
   EXPECT_EQ(t[0].code, T_STRING);
-  ASSERT_GE(t[0].text.size(), 22u);
-  EXPECT_EQ(t[0].text.front(), '\'');
-  EXPECT_EQ(t[0].text.back(), '\'');
+  EXPECT_TRUE(std::regex_match(t[0].text, std::regex("'(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                     "( [1-9]|[12][0-9]|3[01]) [0-9]{4} "
+                                                     "([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]'")))
+      << t[0].text;
 }
 
 TEST_F(ScanFixture, CommentsKeepLineCount) {
