@@ -46,18 +46,11 @@ int analyzer_parse(st_context* ctx, int quoted_identifier) {
   scanner_setup(b);
   int result = yyparse(ctx);
   envn* env = (envn*)ctx->envn;
-  if (env->parse_too_deep) {
+  if (env->parse_too_deep || env->walk_too_deep) {
     fprintf(stderr,
-            "analyzer: the batch starting at line %d nests too deeply to be parsed; "
+            "analyzer: the batch starting at line %d nests too deeply to be %s; "
             "the report holds only what was found before\n",
-            file_state_get_mark(env->fs));
-    return 3;
-  }
-  if (env->walk_too_deep) {
-    fprintf(stderr,
-            "analyzer: the batch starting at line %d nests too deeply to be evaluated; "
-            "the report holds only what was found before\n",
-            file_state_get_mark(env->fs));
+            file_state_get_mark(env->fs), env->parse_too_deep ? "parsed" : "evaluated");
     return 3;
   }
   return result;
