@@ -285,6 +285,21 @@ void print_syntax_error(void* input_name, int line, const char* message, size_t 
   std::fwrite(text.data(), 1, text.size(), g_messages);
 }
 
+// Writes all of data to fd, again after an interruption; false (errno set)
+// when a write fails or takes nothing.
+bool write_all(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += (size_t)n;
+  }
+  return true;
+}
+
 // Every line that the library writes to standard error is the host's
 // message too: it starts with the host's name (see g_messages).
 bool g_line_start = true;
@@ -297,13 +312,7 @@ ssize_t write_prefixed(void*, const char* text, size_t size) {
     lines += text[i];
     g_line_start = text[i] == '\n';
   }
-  for (size_t done = 0; done < lines.size();) {
-    ssize_t n = write(STDERR_FILENO, lines.data() + done, lines.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    done += (size_t)n;
-  }
-  return (ssize_t)size;
+  return write_all(STDERR_FILENO, lines.data(), lines.size()) ? (ssize_t)size : -1;
 }
 
 void prefix_library_messages() {
@@ -340,19 +349,6 @@ void hold_report_output() {
   }
   g_held_output = stdout;
   stdout = held;
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-  for (size_t done = 0; done < size;) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += (size_t)n;
-  }
-  return true;
 }
 
 // Copies the held report to standard output: 0, or 2 after the message
