@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a whole input file, read line by line and split
 // into batches the way qen_host does (NUL bytes, long lines and every kind of
 // line end included). Checks that reading never loses its place: the line
-// lengths add up to the input size.
+// lengths add up to the input size, less a byte order mark at its start.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -53,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line == nullptr) break;
   }
   file_state_close(fs);
-  // Every byte comes back; a lone CR comes back as LF, one byte for one.
-  if (total != size) abort();
+  // Every byte comes back but a UTF-8 byte order mark that starts the
+  // input, which tells the encoding and is skipped; a lone CR comes back as
+  // LF, one byte for one.
+  size_t mark = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  if (total != size - mark) abort();
   return 0;
 }

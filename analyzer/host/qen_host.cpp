@@ -6,6 +6,7 @@
 #include <getopt.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,9 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 every batch accepted and no syntax error; 1 a batch not\n"
     "accepted or a syntax error in the report; 2 the input cannot be read, the\n"
-    "report cannot be written completely, or the command line is wrong.\n";
+    "report cannot be written completely, the analysis ran out of memory, or\n"
+    "the command line is wrong. A run that ends with 2 leaves a report file as\n"
+    "it was, and writes no report to standard output.\n";
 
 struct options {
   const char* version = nullptr;
@@ -282,6 +285,21 @@ void print_syntax_error(void* input_name, int line, const char* message, size_t 
   std::fwrite(text.data(), 1, text.size(), g_messages);
 }
 
+// Writes all of data to fd, again after an interruption; false (errno set)
+// when a write fails or takes nothing.
+bool write_all(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += (size_t)n;
+  }
+  return true;
+}
+
 // Every line that the library writes to standard error is the host's
 // message too: it starts with the host's name (see g_messages).
 bool g_line_start = true;
@@ -294,13 +312,7 @@ ssize_t write_prefixed(void*, const char* text, size_t size) {
     lines += text[i];
     g_line_start = text[i] == '\n';
   }
-  for (size_t done = 0; done < lines.size();) {
-    ssize_t n = write(STDERR_FILENO, lines.data() + done, lines.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    done += (size_t)n;
-  }
-  return (ssize_t)size;
+  return write_all(STDERR_FILENO, lines.data(), lines.size()) ? (ssize_t)size : -1;
 }
 
 void prefix_library_messages() {
@@ -319,6 +331,81 @@ void prefix_library_messages() {
 bool batch_accepted(qen_host::thread_context& context, file_state* fs, const std::string& text,
                     const int version[3], bool quoted) {
   return text.empty() || qen_host::analyse_batch(context, fs, text, version, quoted ? 1 : 0) == 0;
+}
+
+// A report to standard output is held in an anonymous file until it is
+// complete, then copied there: a run that ends half way leaves standard
+// output empty rather than with a report cut short. g_held_output is the
+// real standard output while stdout holds the report.
+FILE* g_held_output = nullptr;
+
+void hold_report_output() {
+  int fd = memfd_create("qen_host report", MFD_CLOEXEC);
+  if (fd < 0) return;  // the report goes straight to standard output
+  FILE* held = fdopen(fd, "w+");
+  if (held == nullptr) {
+    close(fd);
+    return;
+  }
+  g_held_output = stdout;
+  stdout = held;
+}
+
+// Copies the held report to standard output: 0, or 2 after the message
+// that the library gives for a report it could not write.
+int release_report_output() {
+  if (g_held_output == nullptr) return 0;
+  FILE* held = stdout;
+  stdout = g_held_output;
+  g_held_output = nullptr;
+  static char block[65536];
+  bool ok = std::fflush(held) == 0;
+  for (off_t at = 0; ok;) {
+    ssize_t n = pread(fileno(held), block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = write_all(STDOUT_FILENO, block, (size_t)n);
+    at += n;
+  }
+  int error = errno;
+  std::fclose(held);
+  if (ok) return 0;
+  std::fprintf(stderr, "Report '<standard output>' could not be written completely: %s\n", strerror(error));
+  return 2;
+}
+
+// Set while the batches are analysed: an exit then comes from inside the
+// analysis, the pool's fatal exit when memory runs out. The run could not
+// do its work, which must not pass for an analysed input: the report stays
+// as it was (this runs before the library's own exit handler, which would
+// close it as a whole report) and the status is 2. The fatal line keeps
+// its text; when standard output was to carry the report it moves to
+// standard error.
+bool g_analysing = false;
+
+void end_unfinished_analysis() {
+  if (!g_analysing) return;
+  file_state_discard_unfinished();
+  if (g_held_output != nullptr) {
+    std::fflush(stdout);
+    int fd = fileno(stdout);
+    off_t size = lseek(fd, 0, SEEK_END);
+    char tail[1024];
+    off_t from = size > (off_t)sizeof tail ? size - (off_t)sizeof tail : 0;
+    ssize_t n = size > 0 ? pread(fd, tail, (size_t)(size - from), from) : 0;
+    if (n > 0) {
+      std::string text(tail, (size_t)n);
+      size_t line = text.rfind("fatal error: file ");
+      if (line != std::string::npos) {
+        std::fflush(g_messages);
+        write_all(STDERR_FILENO, text.data() + line, text.size() - line);
+      }
+    }
+  }
+  _exit(2);
 }
 
 // 0 when what was written to standard output got there, else 2 after a
@@ -375,10 +462,15 @@ int main(int argc, char** argv) {
   end_on_signals(file_state_discard_unfinished);
   prefix_library_messages();
   analyzer_init();
+  if (!to_file) hold_report_output();
   const char* id = o.id ? o.id : (o.input ? o.input : "");
   file_state* fs = file_state_new(id, o.input, o.report, o.escaped ? 1 : 0, 1);
   if (fs == nullptr) return 2;
+  // After the library's handler, so that it runs first.
+  std::atexit(end_unfinished_analysis);
+  g_analysing = true;
   if (lib_one_time_init() != 0) {
+    g_analysing = false;
     file_state_close(fs);
     return 2;
   }
@@ -417,9 +509,11 @@ int main(int argc, char** argv) {
     file_state_discard_unfinished();
     _exit(2);
   }
+  g_analysing = false;
   if (file_state_syntax_errors(fs) > 0) all_accepted = false;
   // A report that could not be written completely is said once, with the
   // reason, by the library.
   if (file_state_close(fs) != 0) return 2;
+  if (release_report_output() != 0) return 2;
   return all_accepted ? 0 : 1;
 }

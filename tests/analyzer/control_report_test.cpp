@@ -2,8 +2,9 @@
 // statement counting of IF and WHILE, the WAITFOR exit forms, the EXECUTE
 // forms (variable procedures, WITH RECOMPILE, status into a global or a
 // local variable, recursion, strings), RAISERROR WITH ERRORDATA, ROLLBACK in
-// a batch and ROLLBACK TRIGGER, and the line that declarations give to
-// their datatype findings. Every expected byte is written out.
+// a batch and ROLLBACK TRIGGER, the line that declarations give to their
+// datatype findings, and ELSE IF chains of any length. Every expected byte
+// is written out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -281,6 +282,33 @@ TEST(ControlReport, ABareCallStartingTheBatchReportsOnlyItsName) {
   // reported.
   ASSERT_EQ(analyse("control_bare_recompile", "p2 1, @a output with recompile\n", &r), 0);
   EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_bare_recompile") + counters_of_one_batch(1));
+}
+
+TEST(ControlReport, ElseIfChainsOfAnyLengthAreAccepted) {
+  // Each ELSE IF nests the next IF in the ELSE branch; the chain's IF and
+  // PRINT statements are counted, and the KILL in it is reported.
+  Report r;
+  ASSERT_EQ(analyse("control_else_if",
+                    "if @x = 1 print 'one'\nelse if @x = 2 print 'two'\nelse if @x = 3 kill 3\nelse print 'four'\n",
+                    &r),
+            0);
+  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_else_if") + Report::head(1, "batch", "[batch]") +
+                        r.statement("KILL", 6, 3, 3, "else if @x = 3 kill 3") + Report::close() +
+                        counters_of_one_batch(7));
+  // Chains far longer than a person writes, and than the parser's stacks
+  // used to allow (2,500).
+  for (int length : {2500, 10000, 100000}) {
+    std::string source = "if @x = 0 print 'a'\n";
+    for (int i = 1; i <= length; ++i) source += "else if @x = " + std::to_string(i) + " print 'b'\n";
+    source += "kill 1\n";
+    const int statements = 2 + 2 * length + 1;
+    ASSERT_EQ(analyse("control_else_if_chain", source, &r), 0) << length;
+    EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_else_if_chain") +
+                          Report::head(1, "batch", "[batch]") +
+                          r.statement("KILL", statements - 1, length + 2, length + 2, "kill 1") + Report::close() +
+                          counters_of_one_batch(statements))
+        << length;
+  }
 }
 
 #endif

@@ -319,7 +319,22 @@ TEST(ReportFaults, ProcessOneEndsWithTheStatusOfItsSignal) {
   EXPECT_EQ(listing(s.dir), (std::set<std::string>{"in.fifo", "in.sql", "report.xml"}));
 }
 
+// The descriptors that this process holds above standard error, whoever
+// opened them, are not handed on to the programs it starts. ctest hands its
+// log file on to every test as descriptor 3, and now and then, while it
+// starts another test beside, another file as well: a case that counts the
+// host's descriptors must see 0, 1 and 2 alone, whatever ran the test.
+void hand_on_standard_descriptors_only() {
+  std::vector<int> held;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) held.push_back(atoi(e.path().filename().c_str()));
+  for (int fd : held) {
+    int flags = fd > 2 ? fcntl(fd, F_GETFD) : -1;
+    if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
 TEST(ReportFaults, RefusalsNameTheFileAndTheReasonAndKeepTheReport) {
+  hand_on_standard_descriptors_only();
   Scene s("faults_reasons");
   const std::string in = shell_quote(s.in), out = "-o " + shell_quote(s.out) + " " + in;
   ASSERT_EQ(symlink("missing/report.xml", (s.dir + "/dangling").c_str()), 0);
@@ -361,9 +376,10 @@ TEST(ReportFaults, RefusalsNameTheFileAndTheReasonAndKeepTheReport) {
       {"full disk", out, fault("write", ENOSPC, ".part"),
        open_report + "the old report cannot be copied beside it: No space left on device"},
       {"read error", out, fault("pread", EIO, "report.xml"), open_report + "the old report cannot be read: Input/output error"},
-      {"descriptors for the report", out, "prlimit --nofile=5", open_report + "Too many open files",
+      // The input takes descriptor 3, the report 4, the new file beside it 5.
+      {"descriptors for the report", out, "prlimit --nofile=4", open_report + "Too many open files",
        prlimit},
-      {"descriptors for the new file", out, "prlimit --nofile=6",
+      {"descriptors for the new file", out, "prlimit --nofile=5",
        open_report + "no new file can be made in its folder: Too many open files", prlimit},
       {"rename refused", out, fault("rename", EPERM, "report.xml"),
        "Report '" + s.out + "' could not be written completely: Operation not permitted"},

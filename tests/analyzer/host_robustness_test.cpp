@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,29 +146,48 @@ TEST(HostRobustness, RecoveredSyntaxErrorExitsOne) {
   EXPECT_EQ(count(r.out, "<feature>"), 3u);
 }
 
-TEST(HostRobustness, PoolExhaustedMidBatchKeepsTheFinishedBatches) {
-  if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
-  std::string in = tmp_path("robust_exhausted.sql");
-  // The walk's stack reserved by the first batch and the big batch's tree
-  // do not fit in the address space together.
-  std::string source = "checkpoint\ngo\nkill 1\ngo\n";
-  source.reserve(source.size() + 1000000 * 9);
-  for (int i = 0; i < 1000000; ++i) source += "select 1\n";
+#ifdef QEN_MALLOC_FAULTS_PATH
+TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
+  // The fault library replaces malloc, which a sanitizer's runtime owns.
+  if (qen_test::sanitized()) GTEST_SKIP() << "needs a build without sanitizers";
+  // Allocations of 128 KiB and more fail: the host's own buffers fit, the
+  // pool's next chunk in the second batch does not, and the pool ends the
+  // process through its fatal exit.
+  const std::string faults =
+      "LD_PRELOAD=" + shell_quote(QEN_MALLOC_FAULTS_PATH) + " MALLOC_FAILS_FROM=131072";
+  const std::string fatal = "fatal error: file agc\\smp, line 1826\n";
+  const std::string dir = qen_test::fresh_folder("robust_out_of_memory");
+  const std::string in = dir + "/in.sql", out = dir + "/report.xml", fresh = dir + "/fresh.xml";
+  std::string source = "kill 1\ngo\n";
+  for (int i = 0; i < 3000; ++i) source += "select a, b from t where c = " + std::to_string(i) + "\n";
   write_file(in, source);
-  std::string out = tmp_path("robust_exhausted.xml");
-  remove(out.c_str());
-  HostRun r = run("-o " + shell_quote(out) + " " + shell_quote(in), "prlimit --as=1300000000");
-  ASSERT_EQ(r.signal, 0) << r.err;
-  if (r.status == 0) GTEST_SKIP() << "the batch fitted in memory here";
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.rfind("fatal error: file ", 0), 0u) << r.out;
-  // The two finished batches, closed as a whole report.
-  std::string text = read_file(out);
-  EXPECT_EQ(count(text, "<feature>"), 2u) << text;
-  EXPECT_EQ(count(text, "</source>"), 1u);
-  EXPECT_EQ(text.substr(text.size() - 20), "  </file>\n</source>\n");
-  EXPECT_NE(text.find("<name>BatchStatementCount</name>\n        <value>2</value>"), std::string::npos);
+  write_file(dir + "/small.sql", "kill 2\n");
+  ASSERT_EQ(run("-o " + shell_quote(out) + " " + shell_quote(dir + "/small.sql")).status, 0);
+  const std::string before = read_file(out);
+  // The input fits without the fault.
+  ASSERT_EQ(run(shell_quote(in)).status, 0);
+
+  // An existing report stays byte for byte, and nothing is left beside it.
+  HostRun r = run("-o " + shell_quote(out) + " " + shell_quote(in), faults);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, fatal);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(out), before);
+  // A report that did not exist is not made.
+  r = run("-o " + shell_quote(fresh) + " " + shell_quote(in), faults);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, fatal);
+  EXPECT_EQ(qen_test::listing(dir), (std::set<std::string>{"in.sql", "report.xml", "small.sql"}));
+  // Standard output, which carries the report, gets none of it; the
+  // fatal line goes to standard error.
+  for (const char* to_stdout : {"", "-o - "}) {
+    r = run(to_stdout + shell_quote(in), faults);
+    EXPECT_EQ(r.status, 2) << to_stdout;
+    EXPECT_EQ(r.out, "") << to_stdout;
+    EXPECT_EQ(r.err, fatal) << to_stdout;
+  }
 }
+#endif
 
 TEST(HostRobustness, SmallAddressSpaceAnalysesOrRefusesTheBatch) {
   if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
@@ -182,11 +202,12 @@ TEST(HostRobustness, SmallAddressSpaceAnalysesOrRefusesTheBatch) {
     if (r.status == 0) {
       EXPECT_NE(r.out.find("<value>150000</value>"), std::string::npos) << limit;
     } else {
-      EXPECT_EQ(r.status, 1) << limit;
-      // Refused with its reason, or ended by the pool's fatal exit.
-      bool refused = r.err.find("nests too deeply") != std::string::npos;
-      bool fatal = r.out.find("fatal error: file ") != std::string::npos;
-      EXPECT_TRUE(refused || fatal) << limit << "\n" << r.err;
+      // Refused with its reason (1), or ended by the pool's fatal exit (2),
+      // whose line then goes to standard error, as standard output was to
+      // carry the report.
+      bool refused = r.status == 1 && r.err.find("nests too deeply") != std::string::npos;
+      bool fatal = r.status == 2 && r.out.empty() && r.err.find("fatal error: file ") != std::string::npos;
+      EXPECT_TRUE(refused || fatal) << limit << "\n" << r.status << "\n" << r.err;
     }
   }
 }

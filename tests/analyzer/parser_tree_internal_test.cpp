@@ -1,7 +1,7 @@
 // The parser on real batches: the trees it builds (precedence, dangling
 // else, options glued to their comma), when the start production is reduced
-// and the evaluation pass runs, error recovery and its results, the stack
-// limit, SET QUOTED_IDENTIFIER, batches that the scanner rejects, long
+// and the evaluation pass runs, error recovery and its results, the stacks'
+// growth and limit, SET QUOTED_IDENTIFIER, batches that the scanner rejects, long
 // statement lists and batches too deep for the pass.
 #include <gtest/gtest.h>
 #include <string.h>
@@ -96,6 +96,24 @@ Outcome parse(const std::string& text, int quoted = 0, const std::string& leaf =
   out.report = run.report;
   out.syntax_errors = count_of(out.report, "<syntax-error>");
   return out;
+}
+
+// A batch parsed with a limit that limit(true) sets, its messages caught,
+// and again after limit(false) lifts it.
+struct LimitedParse {
+  Outcome cut, whole;
+  std::string said;
+};
+
+LimitedParse parse_limited(const std::string& text, void (*limit)(bool)) {
+  LimitedParse p;
+  limit(true);
+  testing::internal::CaptureStderr();
+  p.cut = parse(text, 0, "", false);
+  p.said = testing::internal::GetCapturedStderr();
+  limit(false);
+  p.whole = parse(text, 0, "", false);
+  return p;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -222,16 +240,34 @@ TEST(ParserRecovery, EndOfInputWhileRecoveringAborts) {
   EXPECT_TRUE(o.passes.empty());
 }
 
-TEST(ParserStack, GrowsPastItsFirstRoomAndStopsAtTenThousand) {
-  Outcome o = parse("select " + repeat("(", 3000) + "1" + repeat(")", 3000));
+TEST(ParserStack, GrowsAsFarAsNeeded) {
+  // Past bison's default of 10,000 entries: 12,000 parentheses, and an
+  // ELSE IF chain of 10,000 (a few entries per ELSE IF).
+  Outcome o = parse("select " + repeat("(", 12000) + "1" + repeat(")", 12000), 0, "", false);
   EXPECT_EQ(o.result, 0);
   EXPECT_EQ(o.syntax_errors, 0);
   EXPECT_EQ(o.passes.size(), 1u);
 
-  o = parse("select " + repeat("(", 12000) + "1" + repeat(")", 12000), 0, "", false);
-  EXPECT_EQ(o.result, 2);
-  EXPECT_EQ(o.syntax_errors, 1);
-  EXPECT_TRUE(o.passes.empty());
+  o = parse("if @x = 0 print 'a'\n" + repeat("else if @x = 1 print 'b'\n", 10000) + "kill 2\n", 0, "", false);
+  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.syntax_errors, 0);
+  EXPECT_EQ(count_of(o.report, "<feature>"), 1);
+}
+
+TEST(ParserStack, ABatchTooDeepForTheStacksIsRefusedAsSuchAndTheNextRunsWhole) {
+  // With the stacks' limit cut to 1,000 entries, 400 nested blocks do not
+  // fit: the batch is refused with its reason, not as a syntax error.
+  const std::string text = "kill 1\n" + repeat("if 1 = 1 begin\n", 400) + "kill 2\n" + repeat("end\n", 400);
+  LimitedParse p = parse_limited(text, [](bool on) { parse_depth_set_limit(on ? 1000 : 0); });
+  EXPECT_EQ(p.cut.result, 3);
+  EXPECT_EQ(p.said,
+            "analyzer: the batch starting at line 1 nests too deeply to be parsed; "
+            "the report holds only what was found before\n");
+  EXPECT_EQ(p.cut.syntax_errors, 0);
+  EXPECT_TRUE(p.cut.passes.empty());
+  EXPECT_EQ(count_of(p.cut.report, "<feature>"), 0);
+  EXPECT_EQ(p.whole.result, 0);
+  EXPECT_EQ(count_of(p.whole.report, "<feature>"), 2);
 }
 
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
@@ -346,19 +382,14 @@ TEST(ParserPass, ABatchTooDeepForItsWalkIsRefusedAndTheNextRunsWhole) {
   // with its reason, and the next walk has its whole stack again.
   const std::string text =
       "select 1" + repeat(" where exists (select 1", 1000) + repeat(")", 1000) + "\nkill 2\n";
-  deep_walk_set_room(64 << 10);
-  testing::internal::CaptureStderr();
-  Outcome cut = parse(text, 0, "", false);
-  std::string said = testing::internal::GetCapturedStderr();
-  deep_walk_set_room(0);
-  Outcome whole = parse(text, 0, "", false);
-  EXPECT_EQ(cut.result, 3);
-  EXPECT_EQ(said,
+  LimitedParse p = parse_limited(text, [](bool on) { deep_walk_set_room(on ? 64 << 10 : 0); });
+  EXPECT_EQ(p.cut.result, 3);
+  EXPECT_EQ(p.said,
             "analyzer: the batch starting at line 1 nests too deeply to be evaluated; "
             "the report holds only what was found before\n");
-  EXPECT_EQ(count_of(cut.report, "<feature>"), 0);
-  EXPECT_EQ(whole.result, 0);
-  EXPECT_EQ(count_of(whole.report, "<feature>"), 1);
+  EXPECT_EQ(count_of(p.cut.report, "<feature>"), 0);
+  EXPECT_EQ(p.whole.result, 0);
+  EXPECT_EQ(count_of(p.whole.report, "<feature>"), 1);
 }
 
 namespace {

@@ -159,6 +159,8 @@ TEST(Report, ParserErrorHookReportsTheLastTokenRead) {
   batch.get()->lexeme_count = batch.lexeme(2) + 1;
   yyerror(batch.get(), "syntax error");
   batch.get()->lexeme_count = 0;
+  yyerror(batch.get(), "syntax error");
+  // Stacks that cannot grow are no syntax error: the parse says so itself.
   yyerror(batch.get(), "memory exhausted");
   envn_done(env);
   file_state_free(fs);

@@ -2,6 +2,8 @@
 // bottom up; the evaluation pass that writes the report starts in the
 // constructor of the start production "Real_Goal Batch_Input ;"
 // (grammar/batches.ag), each time the parser reduces it.
+#include <stdint.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -14,6 +16,16 @@
 namespace {
 std::once_flag g_init_once;
 std::atomic<bool> g_initialised{false};
+// Entries of the parser's stacks: each takes a state and a node pointer,
+// so this is far beyond any memory, and malloc is what stops the growth.
+constexpr long kNoDepthLimit = PTRDIFF_MAX / 64;
+std::atomic<long> g_parse_depth_limit{kNoDepthLimit};
+}
+
+long parse_depth_limit() { return g_parse_depth_limit.load(std::memory_order_relaxed); }
+
+void parse_depth_set_limit(long limit) {
+  g_parse_depth_limit.store(limit > 0 ? limit : kNoDepthLimit, std::memory_order_relaxed);
 }
 
 extern "C" {
@@ -34,11 +46,11 @@ int analyzer_parse(st_context* ctx, int quoted_identifier) {
   scanner_setup(b);
   int result = yyparse(ctx);
   envn* env = (envn*)ctx->envn;
-  if (env->walk_too_deep) {
+  if (env->parse_too_deep || env->walk_too_deep) {
     fprintf(stderr,
-            "analyzer: the batch starting at line %d nests too deeply to be evaluated; "
+            "analyzer: the batch starting at line %d nests too deeply to be %s; "
             "the report holds only what was found before\n",
-            file_state_get_mark(env->fs));
+            file_state_get_mark(env->fs), env->parse_too_deep ? "parsed" : "evaluated");
     return 3;
   }
   return result;

@@ -97,6 +97,8 @@ struct envn {
   /* Set when an evaluation pass stopped because the batch nests deeper than
    * the walk's stack allows. */
   bool walk_too_deep;
+  /* Set when the parse stopped because its stacks could not grow. */
+  bool parse_too_deep;
 };
 
 /* The empty-stack record shared by every environment. */

@@ -203,8 +203,13 @@ void envn_syntax_error(envn* env, int lexeme) {
 }
 
 void yyerror(st_context* ctx, const char* message) {
-  (void)message;
   if (ctx == nullptr) return;
+  // The parser's stacks could not grow: the nesting, not the syntax, is
+  // at fault (analyzer_parse says so).
+  if (message != nullptr && strcmp(message, "memory exhausted") == 0) {
+    if (ctx->envn != nullptr) ((envn*)ctx->envn)->parse_too_deep = true;
+    return;
+  }
   int lexeme = ctx->lexeme_count - 1;
   envn_syntax_error((envn*)ctx->envn, lexeme < 0 ? 0 : lexeme);
 }
