@@ -57,6 +57,7 @@ const SoundCase kControlFlowCases[] = {
     // innermost first: CONTINUE or EXIT of an outer loop, RETURN, GOTO; EXIT
     // of its own loop and GOTO within it close nothing. A jump's label goes
     // to the first CLOSE.
+    // GOTO to the statement after the outer loop leaves that loop.
     {"CursorLoopsCloseOnEveryJumpOut", false,
      "DECLARE CURSOR a IS SELECT x FROM t; CURSOR b IS SELECT y FROM u;\n"
          "BEGIN\n"
@@ -99,9 +100,72 @@ const SoundCase kControlFlowCases[] = {
                                           "  GOTO next_b;\n"
                                           "  next_b: CLOSE b ;\n"
                                           "  CLOSE a ;\n"
-                                          "  GOTO done;\n")) +
+                                          "  LEAVE outer;\n")) +
                     "  done: BEGIN END; -- NULL;\n"),
      ""},
+    // A GOTO inside a block, a numeric FOR loop, a cursor FOR loop or a FOR
+    // over a query to the statement right after it leaves it (the target's
+    // GOTO stays inside its compound and FOR statements); a GOTO back to the
+    // top of its block, or past other statements, is recorded.
+    {"GotoOutOfNestedScopesLeavesThem", false,
+     "DECLARE CURSOR c IS SELECT a FROM t;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP\n"
+         "    IF r.a > 1 THEN GOTO after_c; END IF;\n"
+         "  END LOOP;\n"
+         "  <<after_c>> NULL;\n"
+         "  FOR i IN 1..2 LOOP\n"
+         "    BEGIN GOTO after_i; END;\n"
+         "  END LOOP;\n"
+         "  <<after_i>> NULL;\n"
+         "  FOR q IN (SELECT b FROM u) LOOP GOTO after_q; END LOOP;\n"
+         "  <<after_q>> NULL;\n"
+         "  <<blk>> BEGIN LOOP GOTO blk; END LOOP; END;\n"
+         "  BEGIN GOTO done; END;\n"
+         "  NULL;\n"
+         "  <<done>> NULL;\n"
+         "END;\n",
+     anonymousBlock("  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT a FROM t);\n" +
+                    cursorLoop("SYSZULINTERNAL_00000002", "c", "r", "SYSZULINTERNAL_00000001",
+                               "\n"
+                               "  IF r.a > 1 THEN\n"
+                               "  CLOSE c ;\n"
+                               "  LEAVE SYSZULINTERNAL_00000002;\n"
+                               "  END IF;\n"
+                               "\n") +
+                    "  after_c: BEGIN END; -- NULL;\n" +
+                    "  SYSZULINTERNAL_00000003: BEGIN\n"
+                    "  DECLARE i INTEGER DEFAULT 1;\n"
+                    "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT 2;\n"
+                    "\n"
+                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n"
+                    "  BEGIN\n"
+                    "  LEAVE SYSZULINTERNAL_00000003;\n"
+                    "  END;\n" +
+                    numericLoopEnd("i") +
+                    "  after_i: BEGIN END; -- NULL;\n"
+                    "\n"
+                    "  SYSZULINTERNAL_00000004: FOR q AS\n"
+                    "  SELECT b FROM u\n"
+                    "  DO\n"
+                    "  LEAVE SYSZULINTERNAL_00000004;\n"
+                    "  END FOR;\n"
+                    "\n"
+                    "  after_q: BEGIN END; -- NULL;\n"
+                    "  blk: BEGIN\n"
+                    "\n"
+                    "  LOOP\n"
+                    "  GOTO blk;\n"
+                    "  END LOOP;\n"
+                    "\n"
+                    "  END;\n"
+                    "  BEGIN\n"
+                    "  GOTO done;\n"
+                    "  END;\n" +
+                    kNullStatement +
+                    "  done: BEGIN END; -- NULL;\n"),
+     "GOTO out of a nested block or loop not supported|2|13|blk|\n"
+     "GOTO out of a nested block or loop not supported|2|14|done|\n"},
     // An exception leaves a cursor loop open: a loop that a handler around
     // it outlives closes its cursor in a handler of its own; a loop inside
     // the handler of the cursor's own block has no need.

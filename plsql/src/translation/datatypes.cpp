@@ -614,3 +614,35 @@ int scaleOfType(const astNodeList* type) {
 }
 
 }  // namespace rewrite
+
+namespace rewrite {
+
+void settleCastType(astNodeToken* token, TransformState* state) {
+  astNode* holder = token->parent;
+  astListCell* cell = state->currentCell;
+  if (!holder || holder->kind != AST_LIST || !cell || cell->value != token) return;
+  auto* list = nodeAs<astNodeList>(holder);
+  astListCell* open = cell->next;
+  if (!open || !spans::isOpen(open->value)) return;
+  // The datatype follows the last AS of the call's own level.
+  astListCell* as = nullptr;
+  spans::eachOutsideGroups(open->next, [&as](astListCell* c, astListCell*) {
+    if (textIs(c->value, "AS")) as = c;
+    return true;
+  });
+  astListCell* close = spans::closingCell(open);
+  if (!as || !close || as->next == close) return;
+  astNodeList* type = nullptr;
+  for (astListCell* c = as->next; c != close; c = c->next) type = listAppend(type, c->value);
+  // Mapped as a variable's type is: in the expression's scope, with a length.
+  astNodeList* mapped = mapDataType(type, list, state);
+  if (mapped == type) return;
+  while (as->next != close) listRemoveAfter(list, as->next, as);
+  astListCell* at = as;
+  for (astListCell* c = listCells(mapped); c; c = c->next) {
+    at = listInsertAfterCell(list, at, c->value);
+    c->value->parent = list;
+  }
+}
+
+}  // namespace rewrite

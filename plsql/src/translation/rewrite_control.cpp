@@ -248,6 +248,63 @@ void putBefore(astNodeStatement* jump, astNodeList** when, const std::vector<ast
   state->currentCell = walking == cell ? jumpCell : walking;
 }
 
+// ---- GOTO out of a compound statement ----
+
+// Whether a node is written as a compound statement or a FOR statement,
+// which a GOTO inside may not leave in the target: a block (a FOR loop's
+// expansion among them) or a FOR over a query.
+bool isJumpScope(const astNode* node) {
+  return node->kind == AST_BLOCK || (node->kind == AST_FOR && nodeAs<const astNodeFor>(node)->loopType == FOR_SELECT);
+}
+
+// The cell of a list's statement that carries `label`, or null.
+astListCell* labelledCell(astNodeList* list, const char* label) {
+  for (astListCell* c = list->head; c; c = c->next)
+    if (isStatement(c->value) && equalsIgnoreCase(nodeAs<astNodeStatement>(c->value)->label, label)) return c;
+  return nullptr;
+}
+
+// A GOTO inside a compound or FOR statement that does not hold its label.
+// When the outermost such statement stands right before the labelled one,
+// leaving it goes where the GOTO goes: the GOTO becomes a LEAVE of it.
+// Any other such GOTO (a label before the statement, or statements between
+// them) is recorded.
+void settleGotoScope(astNodeGoto* jump, const char* label, TransformState* state) {
+  astNode* scope = nullptr;  // the outermost compound or FOR statement left
+  astNode* from = jump;
+  int guard = 0;
+  for (astNode* n = jump->parent; n && guard < 1000000; from = n, n = n->parent, ++guard) {
+    if (n->kind == AST_HANDLER) return;  // recorded as a jump from a handler
+    if (n->kind == AST_LIST) {
+      astListCell* target = labelledCell(nodeAs<astNodeList>(n), label);
+      if (!target) continue;
+      if (!scope) return;
+      // The scope stands in the list, or stands in for the statement that does.
+      bool inList = scope == from || (scope->parent == from && standInOf(from) == scope);
+      astListCell* cell = listCellOf(nodeAs<astNodeList>(n), from);
+      if (!inList || !cell || cell->next != target) break;
+      auto* leaving = nodeAs<astNodeStatement>(scope);
+      if (!leaving->label) leaving->label = madeUpName(state);
+      astNodeExit* leave = astMake<astNodeExit>(jump->line);
+      leave->label = jump->label;
+      leave->target = poolBumpStrdup(leaving->label);
+      astNode* holder = jump->parent;
+      astListCell* at = holder && holder->kind == AST_LIST ? listCellOf(nodeAs<astNodeList>(holder), jump) : nullptr;
+      if (!at) break;
+      at->value = leave;
+      leave->parent = holder;
+      return;
+    }
+    if (equalsIgnoreCase(labelOf(n), label)) {
+      // The label of a statement that holds the GOTO: going back to its top.
+      if (isJumpScope(n)) scope = n;
+      break;
+    }
+    if (isJumpScope(n)) scope = n;
+  }
+  if (scope) reportFinding(FindingId::GOTO_OUT_OF_SCOPE, jump, state->errors, nullptr, label);
+}
+
 }  // namespace
 
 namespace rewrite {
@@ -319,6 +376,7 @@ void settleJump(astNodeStatement* jump, TransformState* state) {
     before.push_back(numericStep(stepped, jump->line, qualifier));
   }
   putBefore(jump, when, before, state);
+  if (gotoLabel) settleGotoScope(nodeAs<astNodeGoto>(jump), gotoLabel, state);
 }
 
 void addCursorCloseHandler(astNodeFor* node, TransformState*) {

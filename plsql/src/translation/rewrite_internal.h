@@ -133,6 +133,22 @@ void transformFor(astNodeFor* node, TransformState* state);
 void transformExitTarget(astNodeStatement* node, char** target, TransformState* state);
 astNodeAssign* numericStep(astNodeFor* node, int line, const char* qualifier = nullptr);
 
+// Words of a query or an expression that a step of their own reads, told
+// apart by their first letter: CAST, whose datatype is written as a
+// variable's (datatypes.cpp), and INTERSECT, which the target applies before
+// the other set operators of its level (set_operators.cpp). `token` is the
+// token of the walk's current cell.
+void settleCastType(astNodeToken* token, TransformState* state);
+void settleIntersect(astNodeToken* token, TransformState* state);
+inline void settleQueryWord(astNodeToken* token, TransformState* state) {
+  const char* text = token->text;
+  char first = text ? foldAscii(text[0]) : 0;
+  if (first == 'c' && equalsIgnoreCase(text, "CAST"))
+    settleCastType(token, state);
+  else if (first == 'i' && equalsIgnoreCase(text, "INTERSECT"))
+    settleIntersect(token, state);
+}
+
 // Control flow (rewrite_control.cpp).
 // What the rewriting put in the node's place (AST_STAND_IN), or null.
 astNode* standInOf(astNode* node);
