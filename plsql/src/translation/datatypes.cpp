@@ -229,11 +229,15 @@ bool mayBeReviewed(const char* first) {
         words.insert(firstWordOf(row.name));
     return words;
   }();
-  auto wordCharacter = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  };
+  // The word's characters by a table: every datatype's first word is read here.
+  static constexpr std::array<bool, 256> wordCharacter = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+  }();
   size_t length = 0;
-  while (wordCharacter(first[length])) ++length;
+  while (wordCharacter[static_cast<unsigned char>(first[length])]) ++length;
   if (std::isalnum(static_cast<unsigned char>(first[length]))) return false;
   return firstWords.holds(std::string_view(first, length));
 }

@@ -142,7 +142,9 @@ void settleCastType(astNodeToken* token, TransformState* state);
 void settleIntersect(astNodeToken* token, TransformState* state);
 inline void settleQueryWord(astNodeToken* token, TransformState* state) {
   const char* text = token->text;
-  char first = text ? foldAscii(text[0]) : 0;
+  // A letter's two cases differ in the bit 0x20 alone, and no other
+  // character meets 'c' or 'i' with it set.
+  char first = text ? char(text[0] | 0x20) : 0;
   if (first == 'c' && equalsIgnoreCase(text, "CAST"))
     settleCastType(token, state);
   else if (first == 'i' && equalsIgnoreCase(text, "INTERSECT"))
