@@ -622,11 +622,9 @@ int scaleOfType(const astNodeList* type) {
 namespace rewrite {
 
 void settleCastType(astNodeToken* token, TransformState* state) {
-  astNode* holder = token->parent;
-  astListCell* cell = state->currentCell;
-  if (!holder || holder->kind != AST_LIST || !cell || cell->value != token) return;
-  auto* list = nodeAs<astNodeList>(holder);
-  astListCell* open = cell->next;
+  astNodeList* list = walkedList(token, state);
+  if (!list) return;
+  astListCell* open = state->currentCell->next;
   if (!open || !spans::isOpen(open->value)) return;
   // The datatype follows the last AS of the call's own level.
   astListCell* as = nullptr;

@@ -140,6 +140,13 @@ astNodeAssign* numericStep(astNodeFor* node, int line, const char* qualifier = n
 // token of the walk's current cell.
 void settleCastType(astNodeToken* token, TransformState* state);
 void settleIntersect(astNodeToken* token, TransformState* state);
+// The token list that holds `token` at the walk's current cell, or null.
+inline astNodeList* walkedList(const astNodeToken* token, const TransformState* state) {
+  astNode* holder = token->parent;
+  const astListCell* cell = state->currentCell;
+  if (!holder || holder->kind != AST_LIST || !cell || cell->value != token) return nullptr;
+  return nodeAs<astNodeList>(holder);
+}
 inline void settleQueryWord(astNodeToken* token, TransformState* state) {
   const char* text = token->text;
   // A letter's two cases differ in the bit 0x20 alone, and no other

@@ -49,11 +49,10 @@ void insertBefore(astNodeList* list, astListCell* cell, const char* text, int li
 namespace rewrite {
 
 void settleIntersect(astNodeToken* token, TransformState* state) {
-  astNode* holder = token->parent;
+  astNodeList* list = walkedList(token, state);
+  if (!list) return;
   astListCell* at = state->currentCell;
-  if (!holder || holder->kind != AST_LIST || !at || at->value != token) return;
-  auto* list = nodeAs<astNodeList>(holder);
-  astNode* owner = holder->parent;
+  astNode* owner = list->parent;
   astNodeSelect* select = owner && owner->kind == AST_SELECT && nodeAs<astNodeSelect>(owner)->fromClause == list
                               ? nodeAs<astNodeSelect>(owner)
                               : nullptr;
