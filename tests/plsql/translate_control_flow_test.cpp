@@ -9,6 +9,13 @@ namespace {
 
 using namespace translate_test;
 
+// A numeric FOR loop from 1 whose WHILE no jump names: it has no label.
+std::string whileLoopHead(const std::string& label, const std::string& index, const std::string& limit) {
+  return "  " + (label.empty() ? "" : label + ": ") + "BEGIN\n  DECLARE " + index +
+         " INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT " + limit + ";\n\n  WHILE " + index +
+         " <= SYSZULINTERNAL_LOOP_LIMIT DO\n";
+}
+
 const SoundCase kControlFlowCases[] = {
     // CONTINUE of a numeric FOR steps the loop's own index; where a
     // declaration on the way hides the index, through the label of the
@@ -134,11 +141,7 @@ const SoundCase kControlFlowCases[] = {
                                "  END IF;\n"
                                "\n") +
                     "  after_c: BEGIN END; -- NULL;\n" +
-                    "  SYSZULINTERNAL_00000003: BEGIN\n"
-                    "  DECLARE i INTEGER DEFAULT 1;\n"
-                    "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT 2;\n"
-                    "\n"
-                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n"
+                    whileLoopHead("SYSZULINTERNAL_00000003", "i", "2") +
                     "  BEGIN\n"
                     "  LEAVE SYSZULINTERNAL_00000003;\n"
                     "  END;\n" +
@@ -166,6 +169,38 @@ const SoundCase kControlFlowCases[] = {
                     "  done: BEGIN END; -- NULL;\n"),
      "GOTO out of a nested block or loop not supported|2|13|blk|\n"
      "GOTO out of a nested block or loop not supported|2|14|done|\n"},
+    // A GOTO to a label that only NULL follows to the end of its block
+    // leaves that block: the routine's, or a nested one.
+    {"GotoToTheEndOfABlockLeavesTheBlock", false,
+     "CREATE PROCEDURE p IS\n"
+     "BEGIN\n"
+     "  FOR i IN 1..2 LOOP\n"
+     "    IF i > 1 THEN GOTO the_end; END IF;\n"
+     "  END LOOP;\n"
+     "  x := 1;\n"
+     "  BEGIN\n"
+     "    FOR j IN 1..2 LOOP GOTO inner_end; END LOOP;\n"
+     "    x := 2;\n"
+     "    <<inner_end>> NULL;\n"
+     "  END;\n"
+     "  <<the_end>>\n"
+     "  NULL;\n"
+     "END;\n",
+     routineHead("p", {}) + whileLoopHead("", "i", "2") +
+         "\n"
+         "  IF i > 1 THEN\n"
+         "  LEAVE SYSZULINTERNAL_BLOCK;\n"
+         "  END IF;\n"
+         "\n" +
+         numericLoopEnd("i") + "  SET x = 1;\n  SYSZULINTERNAL_00000001: BEGIN\n" +
+         whileLoopHead("", "j", "2") +
+         "  LEAVE SYSZULINTERNAL_00000001;\n" + numericLoopEnd("j") +
+         "  SET x = 2;\n"
+         "  inner_end: BEGIN END; -- NULL;\n"
+         "  END;\n"
+         "  the_end: BEGIN END; -- NULL;\n" +
+         kRoutineEnd,
+     ""},
     // An exception leaves a cursor loop open: a loop that a handler around
     // it outlives closes its cursor in a handler of its own; a loop inside
     // the handler of the cursor's own block has no need.
