@@ -113,7 +113,8 @@ const SoundCase kControlFlowCases[] = {
     // A GOTO inside a block, a numeric FOR loop, a cursor FOR loop or a FOR
     // over a query to the statement right after it leaves it (the target's
     // GOTO stays inside its compound and FOR statements); a GOTO back to the
-    // top of its block, or past other statements, is recorded.
+    // top of its block, or past other statements, is recorded; one to no
+    // label around is written as it stands.
     {"GotoOutOfNestedScopesLeavesThem", false,
      "DECLARE CURSOR c IS SELECT a FROM t;\n"
          "BEGIN\n"
@@ -127,7 +128,7 @@ const SoundCase kControlFlowCases[] = {
          "  <<after_i>> NULL;\n"
          "  FOR q IN (SELECT b FROM u) LOOP GOTO after_q; END LOOP;\n"
          "  <<after_q>> NULL;\n"
-         "  <<blk>> BEGIN LOOP GOTO blk; END LOOP; END;\n"
+         "  <<blk>> BEGIN LOOP GOTO blk; END LOOP; END; BEGIN GOTO nowhere; END;\n"
          "  BEGIN GOTO done; END;\n"
          "  NULL;\n"
          "  <<done>> NULL;\n"
@@ -161,6 +162,9 @@ const SoundCase kControlFlowCases[] = {
                     "  GOTO blk;\n"
                     "  END LOOP;\n"
                     "\n"
+                    "  END;\n"
+                    "  BEGIN\n"
+                    "  GOTO nowhere;\n"
                     "  END;\n"
                     "  BEGIN\n"
                     "  GOTO done;\n"

@@ -297,6 +297,7 @@ bool leaveInstead(astNodeGoto* jump, astNode* left, TransformState* state) {
 void settleGotoScope(astNodeGoto* jump, const char* label, TransformState* state) {
   astNode* scope = nullptr;  // the outermost compound or FOR statement left
   astNode* from = jump;
+  bool found = false;
   int guard = 0;
   for (astNode* n = jump->parent; n && guard < 1000000; from = n, n = n->parent, ++guard) {
     if (n->kind == AST_HANDLER) return;  // recorded as a jump from a handler
@@ -317,16 +318,19 @@ void settleGotoScope(astNodeGoto* jump, const char* label, TransformState* state
       if (labelled && nodeAs<astNodeBlock>(block)->body == list && onlyNullsFrom(target) &&
           leaveInstead(jump, block, state))
         return;
+      found = true;
       break;
     }
     if (equalsIgnoreCase(labelOf(n), label)) {
       // The label of a statement that holds the GOTO: going back to its top.
       if (isJumpScope(n)) scope = n;
+      found = true;
       break;
     }
     if (isJumpScope(n)) scope = n;
   }
-  if (scope) reportFinding(FindingId::GOTO_OUT_OF_SCOPE, jump, state->errors, nullptr, label);
+  // No such label around: written as it stands.
+  if (scope && found) reportFinding(FindingId::GOTO_OUT_OF_SCOPE, jump, state->errors, nullptr, label);
 }
 
 }  // namespace
