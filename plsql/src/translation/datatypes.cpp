@@ -647,4 +647,15 @@ void settleCastType(astNodeToken* token, TransformState* state) {
   }
 }
 
+void settleCastTypes(astNodeList* list, TransformState* state) {
+  astListCell* walking = state->currentCell;
+  for (astListCell* c = listCells(list); c; c = c->next) {
+    astNodeToken* token = asToken(c->value);
+    if (!token || token->tokenCode != T_WORD || !equalsIgnoreCase(token->text, "CAST")) continue;
+    state->currentCell = c;
+    settleCastType(token, state);
+  }
+  state->currentCell = walking;
+}
+
 }  // namespace rewrite

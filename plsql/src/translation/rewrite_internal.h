@@ -139,6 +139,8 @@ astNodeAssign* numericStep(astNodeFor* node, int line, const char* qualifier = n
 // the other set operators of its level (set_operators.cpp). `token` is the
 // token of the walk's current cell.
 void settleCastType(astNodeToken* token, TransformState* state);
+// The same for every CAST of a list that the walk does not pass over.
+void settleCastTypes(astNodeList* list, TransformState* state);
 void settleIntersect(astNodeToken* token, TransformState* state);
 // The token list that holds `token` at the walk's current cell, or null.
 inline astNodeList* walkedList(const astNodeToken* token, const TransformState* state) {
