@@ -9,6 +9,13 @@ namespace {
 
 using namespace translate_test;
 
+// A numeric FOR loop from 1 whose WHILE no jump names: it has no label.
+std::string whileLoopHead(const std::string& label, const std::string& index, const std::string& limit) {
+  return "  " + (label.empty() ? "" : label + ": ") + "BEGIN\n  DECLARE " + index +
+         " INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT " + limit + ";\n\n  WHILE " + index +
+         " <= SYSZULINTERNAL_LOOP_LIMIT DO\n";
+}
+
 const SoundCase kControlFlowCases[] = {
     // CONTINUE of a numeric FOR steps the loop's own index; where a
     // declaration on the way hides the index, through the label of the
@@ -57,6 +64,7 @@ const SoundCase kControlFlowCases[] = {
     // innermost first: CONTINUE or EXIT of an outer loop, RETURN, GOTO; EXIT
     // of its own loop and GOTO within it close nothing. A jump's label goes
     // to the first CLOSE.
+    // GOTO to the statement after the outer loop leaves that loop.
     {"CursorLoopsCloseOnEveryJumpOut", false,
      "DECLARE CURSOR a IS SELECT x FROM t; CURSOR b IS SELECT y FROM u;\n"
          "BEGIN\n"
@@ -99,8 +107,103 @@ const SoundCase kControlFlowCases[] = {
                                           "  GOTO next_b;\n"
                                           "  next_b: CLOSE b ;\n"
                                           "  CLOSE a ;\n"
-                                          "  GOTO done;\n")) +
+                                          "  LEAVE outer;\n")) +
                     "  done: BEGIN END; -- NULL;\n"),
+     ""},
+    // A GOTO inside a block, a numeric FOR loop, a cursor FOR loop or a FOR
+    // over a query to the statement right after it leaves it (the target's
+    // GOTO stays inside its compound and FOR statements); a GOTO back to the
+    // top of its block, or past other statements, is recorded; one to no
+    // label around is written as it stands.
+    {"GotoOutOfNestedScopesLeavesThem", false,
+     "DECLARE CURSOR c IS SELECT a FROM t;\n"
+         "BEGIN\n"
+         "  FOR r IN c LOOP\n"
+         "    IF r.a > 1 THEN GOTO after_c; END IF;\n"
+         "  END LOOP;\n"
+         "  <<after_c>> NULL;\n"
+         "  FOR i IN 1..2 LOOP\n"
+         "    BEGIN GOTO after_i; END;\n"
+         "  END LOOP;\n"
+         "  <<after_i>> NULL;\n"
+         "  FOR q IN (SELECT b FROM u) LOOP GOTO after_q; END LOOP;\n"
+         "  <<after_q>> NULL;\n"
+         "  <<blk>> BEGIN LOOP GOTO blk; END LOOP; END; BEGIN GOTO nowhere; END;\n"
+         "  BEGIN GOTO done; END;\n"
+         "  NULL;\n"
+         "  <<done>> NULL;\n"
+         "END;\n",
+     anonymousBlock("  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT a FROM t);\n" +
+                    cursorLoop("SYSZULINTERNAL_00000002", "c", "r", "SYSZULINTERNAL_00000001",
+                               "\n"
+                               "  IF r.a > 1 THEN\n"
+                               "  CLOSE c ;\n"
+                               "  LEAVE SYSZULINTERNAL_00000002;\n"
+                               "  END IF;\n"
+                               "\n") +
+                    "  after_c: BEGIN END; -- NULL;\n" +
+                    whileLoopHead("SYSZULINTERNAL_00000003", "i", "2") +
+                    "  BEGIN\n"
+                    "  LEAVE SYSZULINTERNAL_00000003;\n"
+                    "  END;\n" +
+                    numericLoopEnd("i") +
+                    "  after_i: BEGIN END; -- NULL;\n"
+                    "\n"
+                    "  SYSZULINTERNAL_00000004: FOR q AS\n"
+                    "  SELECT b FROM u\n"
+                    "  DO\n"
+                    "  LEAVE SYSZULINTERNAL_00000004;\n"
+                    "  END FOR;\n"
+                    "\n"
+                    "  after_q: BEGIN END; -- NULL;\n"
+                    "  blk: BEGIN\n"
+                    "\n"
+                    "  LOOP\n"
+                    "  GOTO blk;\n"
+                    "  END LOOP;\n"
+                    "\n"
+                    "  END;\n"
+                    "  BEGIN\n"
+                    "  GOTO nowhere;\n"
+                    "  END;\n"
+                    "  BEGIN\n"
+                    "  GOTO done;\n"
+                    "  END;\n" +
+                    kNullStatement +
+                    "  done: BEGIN END; -- NULL;\n"),
+     "GOTO out of a nested block or loop not supported|2|13|blk|\n"
+     "GOTO out of a nested block or loop not supported|2|14|done|\n"},
+    // A GOTO to a label that only NULL follows to the end of its block
+    // leaves that block: the routine's, or a nested one.
+    {"GotoToTheEndOfABlockLeavesTheBlock", false,
+     "CREATE PROCEDURE p IS\n"
+     "BEGIN\n"
+     "  FOR i IN 1..2 LOOP\n"
+     "    IF i > 1 THEN GOTO the_end; END IF;\n"
+     "  END LOOP;\n"
+     "  x := 1;\n"
+     "  BEGIN\n"
+     "    FOR j IN 1..2 LOOP GOTO inner_end; END LOOP;\n"
+     "    x := 2;\n"
+     "    <<inner_end>> NULL;\n"
+     "  END;\n"
+     "  <<the_end>>\n"
+     "  NULL;\n"
+     "END;\n",
+     routineHead("p", {}) + whileLoopHead("", "i", "2") +
+         "\n"
+         "  IF i > 1 THEN\n"
+         "  LEAVE SYSZULINTERNAL_BLOCK;\n"
+         "  END IF;\n"
+         "\n" +
+         numericLoopEnd("i") + "  SET x = 1;\n  SYSZULINTERNAL_00000001: BEGIN\n" +
+         whileLoopHead("", "j", "2") +
+         "  LEAVE SYSZULINTERNAL_00000001;\n" + numericLoopEnd("j") +
+         "  SET x = 2;\n"
+         "  inner_end: BEGIN END; -- NULL;\n"
+         "  END;\n"
+         "  the_end: BEGIN END; -- NULL;\n" +
+         kRoutineEnd,
      ""},
     // An exception leaves a cursor loop open: a loop that a handler around
     // it outlives closes its cursor in a handler of its own; a loop inside

@@ -1,7 +1,8 @@
 // Whole translations of forms that nest: a divisor that is itself a form
 // (POWER with a run-time exponent, MOD), a power of a bound power, a chain
 // of ** (which binds right), an aggregate divisor in a query, positions
-// beyond INTEGER, TRANSLATE of a NULL list and differences of timestamps.
+// beyond INTEGER, TRANSLATE of a NULL list, differences of timestamps and
+// the order of set operators.
 #include <gtest/gtest.h>
 
 #include "translate_fixture.h"
@@ -133,6 +134,51 @@ const SoundCase kCases[] = {
          kNoRowGuard + "  SELECT COUNT(*) INTO n FROM t WHERE created < SYSTIMESTAMP - 1;\n  END;\n" + kRoutineEnd,
      "Difference of timestamps not supported|2|6|TIMESTAMP - TIMESTAMP|-\n"
      "Difference of timestamps not supported|2|7|TIMESTAMP - TIMESTAMP|-\n"},
+    // Set operators of one level apply left to right: an INTERSECT after
+    // UNION, UNION ALL or MINUS takes parentheses around what stands before
+    // it, in a cursor's query, a subquery, INSERT ... SELECT, a FOR loop's
+    // query (its operands in groups) and after a WITH; an INTERSECT first
+    // needs none. At a SELECT INTO's own level it is recorded.
+    {"IntersectAfterOtherSetOperatorsKeepsItsOrder", false,
+     "CREATE PROCEDURE p IS\n"
+     "  CURSOR c IS SELECT a FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
+     "  n NUMBER;\n"
+     "  rc SYS_REFCURSOR;\n"
+     "BEGIN\n"
+     "  SELECT COUNT(*) INTO n FROM (SELECT a FROM t1 MINUS SELECT a FROM t2 INTERSECT SELECT a FROM t3 INTERSECT "
+     "SELECT a FROM t4 UNION ALL SELECT a FROM t5 INTERSECT SELECT a FROM t6);\n"
+     "  SELECT COUNT(*) INTO n FROM t1 WHERE a IN (SELECT a FROM t2 INTERSECT SELECT a FROM t3 UNION SELECT a FROM t4);\n"
+     "  INSERT INTO t9 (a) SELECT a FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
+     "  FOR r IN ((SELECT a FROM t1) UNION (SELECT a FROM t2) INTERSECT (SELECT a FROM t3)) LOOP NULL; END LOOP;\n"
+     "  OPEN rc FOR WITH w AS (SELECT a FROM t1) SELECT a FROM w UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
+     "  SELECT a INTO n FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
+     "END;\n",
+     routineHead("p", {}) +
+         "  DECLARE c CURSOR CONSTANT (CURSOR FOR (SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM "
+         "t3);\n"
+         "  DECLARE n NUMBER;\n  DECLARE rc CURSOR;\n" +
+         kNoRowGuard +
+         "  SELECT COUNT(*) INTO n FROM (((SELECT a FROM t1 MINUS SELECT a FROM t2) INTERSECT SELECT a FROM t3 "
+         "INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n"
+         "  END;\n" +
+         kNoRowGuard +
+         "  SELECT COUNT(*) INTO n FROM t1 WHERE a IN(SELECT a FROM t2 INTERSECT SELECT a FROM t3 UNION SELECT a FROM "
+         "t4);\n"
+         "  END;\n"
+         "  INSERT INTO t9(a)(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3;\n"
+         "\n"
+         "  FOR r AS\n"
+         "  ((SELECT a FROM t1) UNION(SELECT a FROM t2)) INTERSECT(SELECT a FROM t3)\n"
+         "  DO\n"
+         "  BEGIN END; -- NULL;\n"
+         "  END FOR;\n"
+         "\n"
+         "  SET rc = CURSOR FOR WITH w AS(SELECT a FROM t1) (SELECT a FROM w UNION SELECT a FROM t2) INTERSECT SELECT "
+         "a FROM t3;\n"
+         "  OPEN rc;\n" +
+         kNoRowGuard + "  SELECT a INTO n FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n  END;\n" +
+         kRoutineEnd,
+     "INTERSECT after UNION in one query not supported|2|11|UNION ... INTERSECT|INTERSECT\n"},
 };
 
 TEST(TranslateForms, WholeTranslations) { expectSoundCases(kCases); }

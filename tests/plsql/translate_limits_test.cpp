@@ -96,6 +96,30 @@ const SoundCase kLimitCases[] = {
      "DECIMAL(38,20)|DECIMAL\n"
      "Datatype NUMBER(35,38) with more digits after the point than the target keeps not supported|2|8|"
      "NUMBER(35,38)|NUMBER\n"},
+    // The datatype of CAST (in a parameter's default too) is written as a
+    // variable's: mapped, sized and held to the target's largest, with the
+    // same records; a type outside the table (DATE, a type of the schema)
+    // stays as it stands.
+    {"CastTypesAreMappedAsDeclarationsAre", false,
+     "CREATE PROCEDURE p(x IN NUMBER, s IN VARCHAR2, d IN NUMBER := CAST(1 AS NUMBER(38))) IS\n"
+     "  n NUMBER;\n"
+     "  v VARCHAR2(100);\n"
+     "BEGIN\n"
+     "  n := CAST(x AS NUMBER(38,35)) + CAST(CAST(s AS VARCHAR2(40000)) AS NUMBER(38));\n"
+     "  SELECT CAST(a AS CHAR) AS c1, CAST(b AS VARCHAR2(50 CHAR)), cast(c AS nvarchar2(10)) INTO v, v, v FROM t;\n"
+     "  v := CAST(SYSDATE AS DATE) || CAST(x AS t_num);\n"
+     "END;\n",
+     routineHead("p", {"IN x NUMBER", "IN s VARCHAR2(4096)", "IN d NUMBER DEFAULT CAST(1 AS NUMBER(31))"}) +
+         "  DECLARE n NUMBER;\n  DECLARE v VARCHAR2(100);\n"
+         "  SET n = CAST(x AS NUMBER(31, 28)) + CAST(CAST(s AS VARCHAR2(32672)) AS NUMBER(31));\n" +
+         kNoRowGuard +
+         "  SELECT CAST(a AS CHARACTER(1)) AS c1, CAST(b AS VARCHAR2(50 CHAR)), cast(c AS VARGRAPHIC(10)) INTO v, v, "
+         "v FROM t;\n"
+         "  END;\n"
+         "  SET v = CAST(SYSDATE AS DATE) || CAST(x AS t_num);\n" +
+         kRoutineEnd,
+     "Datatype NUMBER(38,35) with more digits after the point than the target keeps not supported|2|5|NUMBER(38,35)|"
+     "NUMBER\n"},
     // Error numbers the target raises its own state for name it; one it
     // has none for (a lock not waited for) is still recorded.
     {"ErrorNumbersTakeTheTargetsOwnStates", false,

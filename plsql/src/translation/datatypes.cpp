@@ -229,11 +229,15 @@ bool mayBeReviewed(const char* first) {
         words.insert(firstWordOf(row.name));
     return words;
   }();
-  auto wordCharacter = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  };
+  // The word's characters by a table: every datatype's first word is read here.
+  static constexpr std::array<bool, 256> wordCharacter = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+  }();
   size_t length = 0;
-  while (wordCharacter(first[length])) ++length;
+  while (wordCharacter[static_cast<unsigned char>(first[length])]) ++length;
   if (std::isalnum(static_cast<unsigned char>(first[length]))) return false;
   return firstWords.holds(std::string_view(first, length));
 }
@@ -611,6 +615,47 @@ int scaleOfType(const astNodeList* type) {
   if (count == 5 && std::strcmp(rest[2], ",") == 0 && std::strcmp(rest[4], ")") == 0 && digits(rest[3]))
     return std::atoi(rest[3]);
   return kUnknownScale;
+}
+
+}  // namespace rewrite
+
+namespace rewrite {
+
+void settleCastType(astNodeToken* token, TransformState* state) {
+  astNodeList* list = walkedList(token, state);
+  if (!list) return;
+  astListCell* open = state->currentCell->next;
+  if (!open || !spans::isOpen(open->value)) return;
+  // The datatype follows the last AS of the call's own level.
+  astListCell* as = nullptr;
+  spans::eachOutsideGroups(open->next, [&as](astListCell* c, astListCell*) {
+    if (textIs(c->value, "AS")) as = c;
+    return true;
+  });
+  astListCell* close = spans::closingCell(open);
+  if (!as || !close || as->next == close) return;
+  astNodeList* type = nullptr;
+  for (astListCell* c = as->next; c != close; c = c->next) type = listAppend(type, c->value);
+  // Mapped as a variable's type is: in the expression's scope, with a length.
+  astNodeList* mapped = mapDataType(type, list, state);
+  if (mapped == type) return;
+  while (as->next != close) listRemoveAfter(list, as->next, as);
+  astListCell* at = as;
+  for (astListCell* c = listCells(mapped); c; c = c->next) {
+    at = listInsertAfterCell(list, at, c->value);
+    c->value->parent = list;
+  }
+}
+
+void settleCastTypes(astNodeList* list, TransformState* state) {
+  astListCell* walking = state->currentCell;
+  for (astListCell* c = listCells(list); c; c = c->next) {
+    astNodeToken* token = asToken(c->value);
+    if (!token || token->tokenCode != T_WORD || !equalsIgnoreCase(token->text, "CAST")) continue;
+    state->currentCell = c;
+    settleCastType(token, state);
+  }
+  state->currentCell = walking;
 }
 
 }  // namespace rewrite

@@ -248,6 +248,91 @@ void putBefore(astNodeStatement* jump, astNodeList** when, const std::vector<ast
   state->currentCell = walking == cell ? jumpCell : walking;
 }
 
+// ---- GOTO out of a compound statement ----
+
+// Whether a node is written as a compound statement or a FOR statement,
+// which a GOTO inside may not leave in the target: a block (a FOR loop's
+// expansion among them) or a FOR over a query.
+bool isJumpScope(const astNode* node) {
+  return node->kind == AST_BLOCK || (node->kind == AST_FOR && nodeAs<const astNodeFor>(node)->loopType == FOR_SELECT);
+}
+
+// The cell of a list's statement that carries `label`, or null.
+astListCell* labelledCell(astNodeList* list, const char* label) {
+  for (astListCell* c = list->head; c; c = c->next)
+    if (isStatement(c->value) && equalsIgnoreCase(nodeAs<astNodeStatement>(c->value)->label, label)) return c;
+  return nullptr;
+}
+
+// Whether the statements from `cell` on are NULL alone.
+bool onlyNullsFrom(const astListCell* cell) {
+  for (; cell; cell = cell->next)
+    if (!cell->value || cell->value->kind != AST_NULL) return false;
+  return true;
+}
+
+// The GOTO becomes a LEAVE of `left` (a block or a FOR over a query), which
+// takes a made-up label when it has none; false when the GOTO is not in a
+// statement list.
+bool leaveInstead(astNodeGoto* jump, astNode* left, TransformState* state) {
+  astNode* holder = jump->parent;
+  astListCell* at = holder && holder->kind == AST_LIST ? listCellOf(nodeAs<astNodeList>(holder), jump) : nullptr;
+  if (!at) return false;
+  auto* leaving = nodeAs<astNodeStatement>(left);
+  if (!leaving->label) leaving->label = madeUpName(state);
+  astNodeExit* leave = astMake<astNodeExit>(jump->line);
+  leave->label = jump->label;
+  leave->target = poolBumpStrdup(leaving->label);
+  at->value = leave;
+  leave->parent = holder;
+  return true;
+}
+
+// A GOTO inside a compound or FOR statement that does not hold its label.
+// Where leaving a statement goes where the GOTO goes, the GOTO becomes a
+// LEAVE of it: of the outermost such statement when the labelled one stands
+// right after it, or of the block whose statements end with the label and
+// NULL alone. Any other such GOTO (a label before the statement, statements
+// between them) is recorded.
+void settleGotoScope(astNodeGoto* jump, const char* label, TransformState* state) {
+  astNode* scope = nullptr;  // the outermost compound or FOR statement left
+  astNode* from = jump;
+  bool found = false;
+  int guard = 0;
+  for (astNode* n = jump->parent; n && guard < 1000000; from = n, n = n->parent, ++guard) {
+    if (n->kind == AST_HANDLER) return;  // recorded as a jump from a handler
+    if (n->kind == AST_LIST) {
+      auto* list = nodeAs<astNodeList>(n);
+      astListCell* target = labelledCell(list, label);
+      if (!target) continue;
+      if (!scope) return;
+      // The scope stands in the list, or stands in for the statement that does.
+      bool inList = scope == from || (scope->parent == from && standInOf(from) == scope);
+      astListCell* cell = listCellOf(list, from);
+      if (inList && cell && cell->next == target && leaveInstead(jump, scope, state)) return;
+      // A block outside every unit (an anonymous block) is written without
+      // a label, and takes none.
+      astNode* block = list->parent;
+      bool labelled = block && block->kind == AST_BLOCK &&
+                      (nodeAs<astNodeBlock>(block)->label || nearestOf(block->parent, isEnclosingUnit));
+      if (labelled && nodeAs<astNodeBlock>(block)->body == list && onlyNullsFrom(target) &&
+          leaveInstead(jump, block, state))
+        return;
+      found = true;
+      break;
+    }
+    if (equalsIgnoreCase(labelOf(n), label)) {
+      // The label of a statement that holds the GOTO: going back to its top.
+      if (isJumpScope(n)) scope = n;
+      found = true;
+      break;
+    }
+    if (isJumpScope(n)) scope = n;
+  }
+  // No such label around: written as it stands.
+  if (scope && found) reportFinding(FindingId::GOTO_OUT_OF_SCOPE, jump, state->errors, nullptr, label);
+}
+
 }  // namespace
 
 namespace rewrite {
@@ -319,6 +404,7 @@ void settleJump(astNodeStatement* jump, TransformState* state) {
     before.push_back(numericStep(stepped, jump->line, qualifier));
   }
   putBefore(jump, when, before, state);
+  if (gotoLabel) settleGotoScope(nodeAs<astNodeGoto>(jump), gotoLabel, state);
 }
 
 void addCursorCloseHandler(astNodeFor* node, TransformState*) {

@@ -133,6 +133,33 @@ void transformFor(astNodeFor* node, TransformState* state);
 void transformExitTarget(astNodeStatement* node, char** target, TransformState* state);
 astNodeAssign* numericStep(astNodeFor* node, int line, const char* qualifier = nullptr);
 
+// Words of a query or an expression that a step of their own reads, told
+// apart by their first letter: CAST, whose datatype is written as a
+// variable's (datatypes.cpp), and INTERSECT, which the target applies before
+// the other set operators of its level (set_operators.cpp). `token` is the
+// token of the walk's current cell.
+void settleCastType(astNodeToken* token, TransformState* state);
+// The same for every CAST of a list that the walk does not pass over.
+void settleCastTypes(astNodeList* list, TransformState* state);
+void settleIntersect(astNodeToken* token, TransformState* state);
+// The token list that holds `token` at the walk's current cell, or null.
+inline astNodeList* walkedList(const astNodeToken* token, const TransformState* state) {
+  astNode* holder = token->parent;
+  const astListCell* cell = state->currentCell;
+  if (!holder || holder->kind != AST_LIST || !cell || cell->value != token) return nullptr;
+  return nodeAs<astNodeList>(holder);
+}
+inline void settleQueryWord(astNodeToken* token, TransformState* state) {
+  const char* text = token->text;
+  // A letter's two cases differ in the bit 0x20 alone, and no other
+  // character meets 'c' or 'i' with it set.
+  char first = text ? char(text[0] | 0x20) : 0;
+  if (first == 'c' && equalsIgnoreCase(text, "CAST"))
+    settleCastType(token, state);
+  else if (first == 'i' && equalsIgnoreCase(text, "INTERSECT"))
+    settleIntersect(token, state);
+}
+
 // Control flow (rewrite_control.cpp).
 // What the rewriting put in the node's place (AST_STAND_IN), or null.
 astNode* standInOf(astNode* node);

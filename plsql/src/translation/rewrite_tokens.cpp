@@ -368,6 +368,7 @@ void transformToken(astNodeToken* token, TransformState* state) {
     checkSqlcodeComparison(token, state);
   if (mayCallRoundingRoutine(token, state)) roundCallArguments(token, state);
   if (!token->qualified) {
+    if (token->tokenCode == T_WORD) settleQueryWord(token, state);
     addCallParentheses(token, state);
     return;
   }

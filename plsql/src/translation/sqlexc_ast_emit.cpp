@@ -88,7 +88,8 @@ void* emitTokenText(astNodeList* list, astNode* token, void* user) {
   if (!token || token->kind != AST_TOKEN) return pair;
   const astNodeToken* written = nodeAs<astNodeToken>(token);
   const char* text = written->text ? written->text : "";
-  if (pair->needsBlank && astTakesBlankBefore(text)) emitAppend(pair->state, " ");
+  // A blank holds no newline: it goes straight to the text.
+  if (pair->needsBlank && astTakesBlankBefore(text)) sbAppendBytes(pair->state->builder, " ", 1);
   emitAppend(pair->state, text);
   pair->needsBlank = astBlankAfter(written);
   return pair;

@@ -59,6 +59,7 @@ void emitSelectForm(astNode* node, EmitterState* state, const char* suffix) {
   // BULK COLLECT is written as nothing (recorded by the last pass).
   if (select->bulkCollect) return;
   if (select->withClause) emitWrappedTokens(select->withClause, state, "WITH ", " ");
+  for (int i = 0; i < select->queryOpenings; ++i) emitAppend(state, "(");
   emitWrappedTokens(select->target, state, "SELECT ", "");
   if (select->intoClause) emitWrappedTokens(select->intoClause, state, " INTO ", "");
   emitWrappedTokens(select->fromClause, state, " FROM ", suffix);
