@@ -234,10 +234,15 @@ void learn(int row, std::uint32_t sample) {
 
 // ---------------------------------------------------------------- pool helpers
 
+// Locks a shared pool; a pool of one thread is left alone.
 struct pool_lock {
   smp_memory_pool *p;
-  explicit pool_lock(smp_memory_pool *pool) : p(pool) { mutex_lock(p->mutex); }
-  ~pool_lock() { mutex_unlock(p->mutex); }
+  explicit pool_lock(smp_memory_pool *pool) : p(pool) {
+    if (p->shared) mutex_lock(p->mutex);
+  }
+  ~pool_lock() {
+    if (p->shared) mutex_unlock(p->mutex);
+  }
 };
 
 char *data_of(free_block *b) { return reinterpret_cast<char *>(b) + kTagBytes; }
@@ -288,6 +293,7 @@ void release_spares(spare_chunk *s) {
 // Fills the current bump chunk with 0xDE down past unit `at`, the lowest
 // unit now handed out, a step ahead.
 void fill_bump(smp_memory_pool *pool, std::uint32_t at) {
+  if (!kFillNewMemory) return;
   std::uint32_t from = at > kBumpHeaderUnits + kFillStepUnits ? at - kFillStepUnits : kBumpHeaderUnits;
   char *base = reinterpret_cast<char *>(pool->bump);
   std::memset(base + static_cast<std::size_t>(from) * kUnit, 0xDE,
@@ -318,7 +324,9 @@ void new_bump_chunk(smp_memory_pool *pool, std::uint32_t u) {
     std::uint64_t total = size / kUnit;
     if (total <= static_cast<std::uint64_t>(u) + 20) smp_fatal(1841);
     // A small chunk is filled at once; a large one as it is handed out.
-    if (size <= kFillAtOnceBytes) {
+    if (!kFillNewMemory) {
+      // Nothing to fill.
+    } else if (size <= kFillAtOnceBytes) {
       std::memset(base, 0xDE, size);
     } else {
       filled = static_cast<std::uint32_t>(total);
@@ -531,6 +539,40 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
   }
 }
 
+// A new pool in its first chunk, shared between threads or not; a shared
+// pool's mutex is created by the caller.
+smp_memory_pool *create_pool(bool shared) {
+  std::uint32_t request = learned_size(0) / 3;
+  int id = chunk_alloc(request);
+  if (id < 0) smp_fatal(1473);
+  unsigned size = 0;
+  char *base = chunk_claim(id, kChunkBump, nullptr, &size);  // the owner follows below
+  if (!base) smp_fatal(1486);
+  if (size <= 100) smp_fatal(1487);
+  std::uint32_t total = size / kUnit;
+  smp_memory_pool *pool =
+      reinterpret_cast<smp_memory_pool *>(base + static_cast<std::size_t>(total - kPoolRecordUnits) * kUnit);
+  pool->bump = reinterpret_cast<bump_header *>(base);
+  pool->cursor = nullptr;
+  pool->freeable = nullptr;
+  pool->input_size = 0;
+  pool->freeable_units = 0;
+  pool->bump_units = 0;
+  pool->mutex = nullptr;
+  pool->shared = shared;
+  pool->bump_filled = 0;
+  pool->spare_bump = nullptr;
+  pool->spare_bytes = 0;
+  bump_header *h = pool->bump;
+  h->next = nullptr;
+  h->id = id;
+  h->units = total;
+  h->free_units = static_cast<std::int32_t>(total - kPoolRecordUnits - kBumpHeaderUnits);
+  if (h->free_units <= 10) smp_fatal(1507);
+  chunk_set_owner(id, pool);
+  return pool;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- registry API
@@ -563,7 +605,7 @@ int chunk_alloc(std::size_t n) {
   char *mem = nullptr;
   unsigned size = 0;
   int id = chunk_take(n, &mem, &size);
-  if (id >= 0) std::memset(mem, 0xDE, size);
+  if (kFillNewMemory && id >= 0) std::memset(mem, 0xDE, size);
   return id;
 }
 
@@ -684,6 +726,8 @@ std::uint32_t learned_size(int row) {
 
 void *smp_malloc_soft(smp_memory_pool *pool, unsigned n) { return malloc_impl(pool, n, true); }
 
+smp_memory_pool *smp_create_unshared() { return create_pool(false); }
+
 void smp_reset(smp_memory_pool *pool) {
   if (!pool) return;
   pool_lock lock(pool);
@@ -705,34 +749,8 @@ using namespace qen_ag;
 extern "C" {
 
 QEN_AG_API smp_memory_pool *smp_create(void) {
-  std::uint32_t request = learned_size(0) / 3;
-  int id = chunk_alloc(request);
-  if (id < 0) smp_fatal(1473);
-  unsigned size = 0;
-  char *base = chunk_claim(id, kChunkBump, nullptr, &size);  // the owner follows below
-  if (!base) smp_fatal(1486);
-  if (size <= 100) smp_fatal(1487);
-  std::uint32_t total = size / kUnit;
-  smp_memory_pool *pool =
-      reinterpret_cast<smp_memory_pool *>(base + static_cast<std::size_t>(total - kPoolRecordUnits) * kUnit);
-  pool->bump = reinterpret_cast<bump_header *>(base);
-  pool->cursor = nullptr;
-  pool->freeable = nullptr;
-  pool->input_size = 0;
-  pool->freeable_units = 0;
-  pool->bump_units = 0;
-  pool->mutex = nullptr;
-  pool->bump_filled = 0;
-  pool->spare_bump = nullptr;
-  pool->spare_bytes = 0;
+  smp_memory_pool *pool = create_pool(true);
   mutex_init(&pool->mutex);
-  bump_header *h = pool->bump;
-  h->next = nullptr;
-  h->id = id;
-  h->units = total;
-  h->free_units = static_cast<std::int32_t>(total - kPoolRecordUnits - kBumpHeaderUnits);
-  if (h->free_units <= 10) smp_fatal(1507);
-  chunk_set_owner(id, pool);
   return pool;
 }
 
@@ -784,9 +802,11 @@ QEN_AG_API void smp_destroy(smp_memory_pool *pool) {
     learned_size(0);  // make sure the table exists before it is moved
     learn(learned_size_class(static_cast<std::uint32_t>(pool->input_size)), pool->bump_units * kUnit);
   }
-  ag_mutex m = pool->mutex;
-  pool->mutex = nullptr;
-  mutex_destroy(&m);
+  if (pool->shared) {
+    ag_mutex m = pool->mutex;
+    pool->mutex = nullptr;
+    mutex_destroy(&m);
+  }
   chunk_free(first_id);
 }
 

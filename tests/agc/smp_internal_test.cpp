@@ -65,8 +65,10 @@ TEST(SmpRegistry, AllocFindFreeAndRecycle) {
     unsigned s = chunk_size(id);
     EXPECT_EQ(chunk_kind(id), kChunkRegistered);
     EXPECT_EQ(chunk_owner(id), b);
-    EXPECT_EQ(static_cast<unsigned char>(b[0]), 0xDE);
-    EXPECT_EQ(static_cast<unsigned char>(b[s - 1]), 0xDE);
+    if (kFillNewMemory) {
+      EXPECT_EQ(static_cast<unsigned char>(b[0]), 0xDE);
+      EXPECT_EQ(static_cast<unsigned char>(b[s - 1]), 0xDE);
+    }
     EXPECT_EQ(chunk_find(b), id);
     EXPECT_EQ(chunk_find(b + s / 2), id);
     EXPECT_EQ(chunk_find(b + s - 1), id);
@@ -166,6 +168,94 @@ TEST(SmpThreads, PoolsOnSeveralThreads) {
   EXPECT_EQ(chunk_live_count(), before);
 }
 
+// One pool of smp_create serving four threads at once: every thread's
+// blocks stay its own (the pool's mutex orders the cuts and the ring).
+TEST(SmpThreads, OneSharedPoolServesFourThreads) {
+  int before = chunk_live_count();
+  smp_memory_pool *p = smp_create();
+  ASSERT_TRUE(p->shared);
+  ASSERT_NE(p->mutex, nullptr);
+  smp_set_input_size(p, 1 << 29);  // a row of the learned table no other test reads
+  auto work = [p](unsigned char seed, bool *intact) {
+    std::vector<std::pair<unsigned char *, unsigned>> bumps, frees;
+    for (int i = 0; i < 400; ++i) {
+      unsigned a = static_cast<unsigned>(8 + i * seed % 300);
+      auto *b = static_cast<unsigned char *>(smp_alloc(p, a));
+      std::memset(b, seed, a);
+      bumps.emplace_back(b, a);
+      unsigned m = static_cast<unsigned>(16 + i * 7 % 500);
+      auto *f = static_cast<unsigned char *>(smp_malloc(p, m));
+      std::memset(f, seed, m);
+      frees.emplace_back(f, m);
+      if (i % 2 == 0) {
+        smp_free(p, frees.front().first);
+        frees.erase(frees.begin());
+      }
+    }
+    *intact = true;
+    for (auto &[b, n] : bumps)
+      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
+    for (auto &[b, n] : frees)
+      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
+  };
+  bool intact[4] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1), &intact[t]);
+  for (auto &t : threads) t.join();
+  for (bool ok : intact) EXPECT_TRUE(ok);
+  smp_destroy(p);
+  EXPECT_EQ(chunk_live_count(), before);
+}
+
+// A parsing context's pool belongs to its thread: it has no mutex and takes
+// no lock; a pool of smp_create has one.
+TEST(SmpShared, AContextsPoolHasNoMutex) {
+  st_context c{};
+  ASSERT_EQ(context_init(&c), 0);
+  smp_set_input_size(c.pool, 1 << 29);
+  EXPECT_FALSE(c.pool->shared);
+  EXPECT_EQ(c.pool->mutex, nullptr);
+  EXPECT_NE(smp_alloc(c.pool, 24), nullptr);
+  context_done(&c);
+  smp_memory_pool *p = smp_create();
+  smp_set_input_size(p, 1 << 29);
+  EXPECT_TRUE(p->shared);
+  EXPECT_NE(p->mutex, nullptr);
+  smp_destroy(p);
+}
+
+// The pool of one thread has no mutex; such pools on several threads at
+// once share only the chunk registry, which keeps its own lock.
+TEST(SmpThreads, UnsharedPoolsOnSeveralThreads) {
+  int before = chunk_live_count();
+  auto work = [](int seed) {
+    for (int round = 0; round < 10; ++round) {
+      smp_memory_pool *p = smp_create_unshared();
+      smp_set_input_size(p, seed * 1000 + round);
+      EXPECT_FALSE(p->shared);
+      EXPECT_EQ(p->mutex, nullptr);
+      std::vector<void *> blocks;
+      for (int i = 0; i < 300; ++i) {
+        std::memset(smp_alloc(p, static_cast<unsigned>(i * seed % 900)), seed, static_cast<std::size_t>(i * seed % 900));
+        blocks.push_back(smp_malloc(p, static_cast<unsigned>(i * 11 % 700)));
+        if (i % 3 == 0) {
+          smp_free(p, blocks.front());
+          blocks.erase(blocks.begin());
+        }
+      }
+      if (round % 2) {
+        smp_reset(p);
+        smp_set_input_size(p, seed * 1000 + round);
+      }
+      smp_destroy(p);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t <= 4; ++t) threads.emplace_back(work, t);
+  for (auto &t : threads) t.join();
+  EXPECT_EQ(chunk_live_count(), before);
+}
+
 TEST(SmpBump, FirstChunkLayoutAndBlocks) {
   smp_memory_pool *p = smp_create();
   unsigned total = first_chunk_units();
@@ -189,12 +279,15 @@ TEST(SmpBump, FirstChunkLayoutAndBlocks) {
   char *c = static_cast<char *>(smp_alloc(p, 9));
   EXPECT_EQ(p->bump->free_units, free0 - 4);
   EXPECT_EQ(p->bump_units, 4u);
-  // Cut from the top downward, 8-byte aligned, fresh memory holds 0xDE.
+  // Cut from the top downward, 8-byte aligned, fresh memory holds 0xDE
+  // where the build fills it.
   EXPECT_EQ(a, base + (kBumpHeaderUnits + free0 - 1) * kUnit);
   EXPECT_EQ(b, a - 8);
   EXPECT_EQ(c, b - 16);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % 8, 0u);
-  EXPECT_EQ(static_cast<unsigned char>(c[15]), 0xDE);
+  if (kFillNewMemory) {
+    EXPECT_EQ(static_cast<unsigned char>(c[15]), 0xDE);
+  }
   smp_destroy(p);
 }
 
@@ -228,6 +321,7 @@ TEST(SmpBump, NewChunksGrowWithUse) {
 // Fresh memory holds 0xDE: a small new chunk is filled when it is added, a
 // large one as its blocks are handed out, so its unused end stays untouched.
 TEST(SmpBump, LargeChunksAreFilledAsTheyAreHandedOut) {
+  if (!kFillNewMemory) GTEST_SKIP() << "this build does not fill new memory";
   smp_memory_pool *p = smp_create();
   unsigned char *small = static_cast<unsigned char *>(smp_alloc(p, 5000));
   EXPECT_EQ(p->bump_filled, 0u);
