@@ -341,6 +341,37 @@ void new_bump_chunk(smp_memory_pool *pool, std::uint32_t u) {
   pool->bump_filled = filled;
 }
 
+// Adds a bump chunk for u units to a pool whose current one has too few
+// left; returns the new current chunk.
+[[gnu::noinline]] bump_header *bump_grow(smp_memory_pool *pool, std::uint32_t u) {
+  new_bump_chunk(pool, u);
+  if (!pool->bump) smp_fatal(1890);
+  if (pool->bump->free_units < 0 || static_cast<std::uint32_t>(pool->bump->free_units) < u) smp_fatal(1891);
+  return pool->bump;
+}
+
+// n bytes cut from the top of the pool's current bump chunk: the hot path
+// of every tree node, so it stays a few instructions long, without a call
+// but for a new chunk. The caller holds the pool's lock where it has one.
+inline void *bump_cut(smp_memory_pool *pool, unsigned n) {
+  if (n > 0x1FFFFFCDu) smp_fatal(1874);
+  std::uint32_t u = (n + 7) / kUnit;
+  bump_header *h = pool->bump;
+  if (h->free_units < 0) smp_fatal(1884);
+  if (static_cast<std::uint32_t>(h->free_units) < u) h = bump_grow(pool, u);
+  h->free_units -= static_cast<std::int32_t>(u);
+  if (h->free_units < 0) smp_fatal(1902);
+  pool->bump_units += u;
+  std::uint32_t at = kBumpHeaderUnits + static_cast<std::uint32_t>(h->free_units);
+  if (kFillNewMemory && at < pool->bump_filled) fill_bump(pool, at);
+  return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
+}
+
+[[gnu::noinline]] void *bump_cut_locked(smp_memory_pool *pool, unsigned n) {
+  pool_lock lock(pool);
+  return bump_cut(pool, n);
+}
+
 // Splices b in right after the cursor, so that it is the second position a
 // search examines; with no cursor b becomes a ring of its own.
 void ring_insert(smp_memory_pool *pool, free_block *b) {
@@ -756,22 +787,8 @@ QEN_AG_API smp_memory_pool *smp_create(void) {
 
 QEN_AG_API void *smp_alloc(smp_memory_pool *pool, unsigned n) {
   if (!pool) return std::malloc(n);
-  if (n > 0x1FFFFFCDu) smp_fatal(1874);
-  pool_lock lock(pool);
-  std::uint32_t u = (n + 7) / kUnit;
-  if (pool->bump->free_units < 0) smp_fatal(1884);
-  if (static_cast<std::uint32_t>(pool->bump->free_units) < u) {
-    new_bump_chunk(pool, u);
-    if (!pool->bump) smp_fatal(1890);
-    if (pool->bump->free_units < 0 || static_cast<std::uint32_t>(pool->bump->free_units) < u) smp_fatal(1891);
-  }
-  bump_header *h = pool->bump;
-  h->free_units -= static_cast<std::int32_t>(u);
-  if (h->free_units < 0) smp_fatal(1902);
-  pool->bump_units += u;
-  std::uint32_t at = kBumpHeaderUnits + static_cast<std::uint32_t>(h->free_units);
-  if (at < pool->bump_filled) fill_bump(pool, at);
-  return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
+  if (pool->shared) return bump_cut_locked(pool, n);
+  return bump_cut(pool, n);
 }
 
 QEN_AG_API void *smp_malloc(smp_memory_pool *pool, unsigned n) { return malloc_impl(pool, n, false); }
