@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "smp_internal.h"
 
 namespace qen_ag {
@@ -46,6 +48,17 @@ constexpr unsigned kFillAtOnceBytes = 1u << 20;
 constexpr std::uint32_t kFillStepUnits = (64u << 10) / kUnit;
 // What a reset pool keeps of its chunks for its next use, at most.
 constexpr std::uint64_t kSpareBytes = 1u << 20;
+
+// Huge pages for the 2 MiB stretches inside a chunk of 4 MiB or more. A
+// pool's chunks grow with it, so only a large batch has such chunks; the
+// small runs, most of them, keep to small pages (docs/benchmark.md).
+constexpr std::size_t kHugeChunkBytes = std::size_t(4) << 20;
+void advise_huge_pages(char *mem, std::size_t size) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
+  std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // ---------------------------------------------------------------- registry
 
@@ -643,11 +656,9 @@ int chunk_alloc(std::size_t n) {
 int chunk_take(std::size_t n, char **base, unsigned *bytes) {
   chunk_registry_init();
   unsigned size = chunk_size_class(n);
-  // No huge-page request for the chunks of 4 MiB and more: a large batch
-  // took 1.6x to 1.9x the CPU time in them, alone at 10 MB and 64 MB, and
-  // gained 2-11% only with one 2 GB run per core (docs/benchmark.md).
   char *mem = static_cast<char *>(std::malloc(size));
   if (!mem) return -1;
+  if (size >= kHugeChunkBytes) advise_huge_pages(mem, size);
   int id = -1;
   {
     registry_lock lock;
