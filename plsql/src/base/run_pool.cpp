@@ -101,25 +101,17 @@ void poolGiveBack(Pool* pool, size_t bytes) {
     g_heapInUse.fetch_sub(bytes, std::memory_order_relaxed);
 }
 
-// A pool's first slabs in small pages, mapped at once (MAP_POPULATE: one
-// call rather than a fault per page); past them, a large run's slabs on a
-// 2 MiB boundary in huge pages, which the kernel hands out at the first
-// touch, a fraction of the faults (docs/benchmark.md).
-const int kSmallPageSlabs = 8;
-
-// A slab's pages, zero-filled. Under the address sanitizer they come from
-// its heap instead: the leak checker follows pointers only through the
-// memory it knows, and a large block that only its neighbour in a slab
-// points to would count as leaked.
-void* mapSlab(bool huge) {
+// A slab's pages, on a 2 MiB boundary in huge pages, which the kernel hands
+// out at the first touch: a fraction of the faults of small pages, and as
+// fast as the tree that asked for them in every state measured
+// (docs/benchmark.md). Under the address sanitizer they come from its heap
+// instead: the leak checker follows pointers only through the memory it
+// knows, and a large block that only its neighbour in a slab points to would
+// count as leaked.
+void* mapSlab() {
 #if defined(__SANITIZE_ADDRESS__)
-  (void)huge;
   return std::calloc(1, kSlabBytes);
 #else
-  if (!huge) {
-    void* pages = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return pages == MAP_FAILED ? nullptr : pages;
-  }
   // Twice the slab, then the ends beside the aligned slab given back.
   void* raw = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -146,9 +138,7 @@ void unmapSlab(PoolSlab* slab) {
 // heap refuses the slab.
 bool roomFor(Pool* pool, size_t placed) {
   if (size_t(pool->carveEnd - pool->carve) >= placed) return true;
-  int slabs = 0;
-  for (PoolSlab* s = pool->slabs; s && slabs < kSmallPageSlabs; s = s->next) ++slabs;
-  void* pages = mapSlab(slabs >= kSmallPageSlabs);
+  void* pages = mapSlab();
   if (!pages) return false;
   PoolSlab* slab = static_cast<PoolSlab*>(pages);
   slab->next = pool->slabs;
