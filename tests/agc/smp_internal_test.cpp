@@ -141,11 +141,15 @@ TEST(SmpRegistry, LookupsAgreeWithAPlainScan) {
   EXPECT_EQ(chunk_live_count(), before);
 }
 
+// Pools on several threads at once, of both kinds: the unshared pool of a
+// thread has no mutex and shares only the chunk registry, which keeps its
+// own lock.
 TEST(SmpThreads, PoolsOnSeveralThreads) {
   int before = chunk_live_count();
   auto work = [](int seed) {
     for (int round = 0; round < 20; ++round) {
-      smp_memory_pool *p = smp_create();
+      smp_memory_pool *p = seed % 2 ? smp_create() : smp_create_unshared();
+      EXPECT_EQ(p->shared, seed % 2 == 1);
       smp_set_input_size(p, seed * 1000 + round);
       std::vector<unsigned char *> blocks;
       for (int i = 0; i < 300; ++i) {
@@ -222,38 +226,6 @@ TEST(SmpShared, AContextsPoolHasNoMutex) {
   EXPECT_TRUE(p->shared);
   EXPECT_NE(p->mutex, nullptr);
   smp_destroy(p);
-}
-
-// The pool of one thread has no mutex; such pools on several threads at
-// once share only the chunk registry, which keeps its own lock.
-TEST(SmpThreads, UnsharedPoolsOnSeveralThreads) {
-  int before = chunk_live_count();
-  auto work = [](int seed) {
-    for (int round = 0; round < 10; ++round) {
-      smp_memory_pool *p = smp_create_unshared();
-      smp_set_input_size(p, seed * 1000 + round);
-      EXPECT_FALSE(p->shared);
-      EXPECT_EQ(p->mutex, nullptr);
-      std::vector<void *> blocks;
-      for (int i = 0; i < 300; ++i) {
-        std::memset(smp_alloc(p, static_cast<unsigned>(i * seed % 900)), seed, static_cast<std::size_t>(i * seed % 900));
-        blocks.push_back(smp_malloc(p, static_cast<unsigned>(i * 11 % 700)));
-        if (i % 3 == 0) {
-          smp_free(p, blocks.front());
-          blocks.erase(blocks.begin());
-        }
-      }
-      if (round % 2) {
-        smp_reset(p);
-        smp_set_input_size(p, seed * 1000 + round);
-      }
-      smp_destroy(p);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t <= 4; ++t) threads.emplace_back(work, t);
-  for (auto &t : threads) t.join();
-  EXPECT_EQ(chunk_live_count(), before);
 }
 
 TEST(SmpBump, FirstChunkLayoutAndBlocks) {
