@@ -306,11 +306,10 @@ void release_spares(spare_chunk *s) {
 // Fills the current bump chunk with 0xDE down past unit `at`, the lowest
 // unit now handed out, a step ahead.
 void fill_bump(smp_memory_pool *pool, std::uint32_t at) {
-  if (!kFillNewMemory) return;
   std::uint32_t from = at > kBumpHeaderUnits + kFillStepUnits ? at - kFillStepUnits : kBumpHeaderUnits;
   char *base = reinterpret_cast<char *>(pool->bump);
-  std::memset(base + static_cast<std::size_t>(from) * kUnit, 0xDE,
-              static_cast<std::size_t>(pool->bump_filled - from) * kUnit);
+  fill_new_memory(base + static_cast<std::size_t>(from) * kUnit,
+                  static_cast<std::size_t>(pool->bump_filled - from) * kUnit);
   pool->bump_filled = from;
 }
 
@@ -337,10 +336,8 @@ void new_bump_chunk(smp_memory_pool *pool, std::uint32_t u) {
     std::uint64_t total = size / kUnit;
     if (total <= static_cast<std::uint64_t>(u) + 20) smp_fatal(1841);
     // A small chunk is filled at once; a large one as it is handed out.
-    if (!kFillNewMemory) {
-      // Nothing to fill.
-    } else if (size <= kFillAtOnceBytes) {
-      std::memset(base, 0xDE, size);
+    if (size <= kFillAtOnceBytes) {
+      fill_new_memory(base, size);
     } else {
       filled = static_cast<std::uint32_t>(total);
     }
@@ -376,7 +373,7 @@ inline void *bump_cut(smp_memory_pool *pool, unsigned n) {
   if (h->free_units < 0) smp_fatal(1902);
   pool->bump_units += u;
   std::uint32_t at = kBumpHeaderUnits + static_cast<std::uint32_t>(h->free_units);
-  if (kFillNewMemory && at < pool->bump_filled) fill_bump(pool, at);
+  if (at < pool->bump_filled) fill_bump(pool, at);
   return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
 }
 
@@ -645,11 +642,13 @@ unsigned chunk_largest_class() { return kLadder[kLadderLength - 1]; }
 int chunk_class_count() { return kLadderLength; }
 unsigned chunk_class(int i) { return (i >= 0 && i < kLadderLength) ? kLadder[i] : 0; }
 
+void fill_new_memory(void *mem, std::size_t bytes) { std::memset(mem, 0xDE, bytes); }
+
 int chunk_alloc(std::size_t n) {
   char *mem = nullptr;
   unsigned size = 0;
   int id = chunk_take(n, &mem, &size);
-  if (kFillNewMemory && id >= 0) std::memset(mem, 0xDE, size);
+  if (id >= 0) fill_new_memory(mem, size);
   return id;
 }
 

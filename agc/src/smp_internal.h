@@ -12,14 +12,9 @@ namespace qen_ag {
 
 constexpr unsigned kUnit = 8;  // pool sizes are counted in 8-byte units
 
-/* Whether new chunk memory is filled with 0xDE: in the builds that look for
- * faults (QEN_POOL_FILL), where a read of memory never written then shows
- * the pattern; elsewhere the memory is as the heap gives it. */
-#ifdef QEN_POOL_FILL
-constexpr bool kFillNewMemory = true;
-#else
-constexpr bool kFillNewMemory = false;
-#endif
+/* Fills new chunk memory with 0xDE, so that a read of memory never written
+ * shows the pattern instead of what the heap held there. */
+void fill_new_memory(void *mem, std::size_t bytes);
 
 /* Chunk kinds. */
 enum : int { kChunkUnused = 1, kChunkRegistered = 2, kChunkFreeable = 3, kChunkBump = 4 };

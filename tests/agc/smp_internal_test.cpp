@@ -65,10 +65,8 @@ TEST(SmpRegistry, AllocFindFreeAndRecycle) {
     unsigned s = chunk_size(id);
     EXPECT_EQ(chunk_kind(id), kChunkRegistered);
     EXPECT_EQ(chunk_owner(id), b);
-    if (kFillNewMemory) {
-      EXPECT_EQ(static_cast<unsigned char>(b[0]), 0xDE);
-      EXPECT_EQ(static_cast<unsigned char>(b[s - 1]), 0xDE);
-    }
+    EXPECT_EQ(static_cast<unsigned char>(b[0]), 0xDE);
+    EXPECT_EQ(static_cast<unsigned char>(b[s - 1]), 0xDE);
     EXPECT_EQ(chunk_find(b), id);
     EXPECT_EQ(chunk_find(b + s / 2), id);
     EXPECT_EQ(chunk_find(b + s - 1), id);
@@ -251,15 +249,12 @@ TEST(SmpBump, FirstChunkLayoutAndBlocks) {
   char *c = static_cast<char *>(smp_alloc(p, 9));
   EXPECT_EQ(p->bump->free_units, free0 - 4);
   EXPECT_EQ(p->bump_units, 4u);
-  // Cut from the top downward, 8-byte aligned, fresh memory holds 0xDE
-  // where the build fills it.
+  // Cut from the top downward, 8-byte aligned, fresh memory holds 0xDE.
   EXPECT_EQ(a, base + (kBumpHeaderUnits + free0 - 1) * kUnit);
   EXPECT_EQ(b, a - 8);
   EXPECT_EQ(c, b - 16);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % 8, 0u);
-  if (kFillNewMemory) {
-    EXPECT_EQ(static_cast<unsigned char>(c[15]), 0xDE);
-  }
+  EXPECT_EQ(static_cast<unsigned char>(c[15]), 0xDE);
   smp_destroy(p);
 }
 
@@ -293,7 +288,6 @@ TEST(SmpBump, NewChunksGrowWithUse) {
 // Fresh memory holds 0xDE: a small new chunk is filled when it is added, a
 // large one as its blocks are handed out, so its unused end stays untouched.
 TEST(SmpBump, LargeChunksAreFilledAsTheyAreHandedOut) {
-  if (!kFillNewMemory) GTEST_SKIP() << "this build does not fill new memory";
   smp_memory_pool *p = smp_create();
   unsigned char *small = static_cast<unsigned char *>(smp_alloc(p, 5000));
   EXPECT_EQ(p->bump_filled, 0u);
