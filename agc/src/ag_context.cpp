@@ -123,7 +123,8 @@ QEN_AG_API void lib_one_time_done(void) {}
 
 QEN_AG_API int context_init(st_context *context) {
   if (!context) return 22;
-  context->pool = smp_create();
+  // The context's thread alone uses its pool: no lock per allocation.
+  context->pool = smp_create_unshared();
   return context_start(context);
 }
 

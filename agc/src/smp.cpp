@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "smp_internal.h"
 
 namespace qen_ag {
@@ -46,6 +48,17 @@ constexpr unsigned kFillAtOnceBytes = 1u << 20;
 constexpr std::uint32_t kFillStepUnits = (64u << 10) / kUnit;
 // What a reset pool keeps of its chunks for its next use, at most.
 constexpr std::uint64_t kSpareBytes = 1u << 20;
+
+// Huge pages for the 2 MiB stretches inside a chunk of 4 MiB or more. A
+// pool's chunks grow with it, so only a large batch has such chunks; the
+// small runs, most of them, keep to small pages (docs/benchmark.md).
+constexpr std::size_t kHugeChunkBytes = std::size_t(4) << 20;
+void advise_huge_pages(char *mem, std::size_t size) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
+  std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // ---------------------------------------------------------------- registry
 
@@ -234,10 +247,15 @@ void learn(int row, std::uint32_t sample) {
 
 // ---------------------------------------------------------------- pool helpers
 
+// Locks a shared pool; a pool of one thread is left alone.
 struct pool_lock {
   smp_memory_pool *p;
-  explicit pool_lock(smp_memory_pool *pool) : p(pool) { mutex_lock(p->mutex); }
-  ~pool_lock() { mutex_unlock(p->mutex); }
+  explicit pool_lock(smp_memory_pool *pool) : p(pool) {
+    if (p->shared) mutex_lock(p->mutex);
+  }
+  ~pool_lock() {
+    if (p->shared) mutex_unlock(p->mutex);
+  }
 };
 
 char *data_of(free_block *b) { return reinterpret_cast<char *>(b) + kTagBytes; }
@@ -290,8 +308,8 @@ void release_spares(spare_chunk *s) {
 void fill_bump(smp_memory_pool *pool, std::uint32_t at) {
   std::uint32_t from = at > kBumpHeaderUnits + kFillStepUnits ? at - kFillStepUnits : kBumpHeaderUnits;
   char *base = reinterpret_cast<char *>(pool->bump);
-  std::memset(base + static_cast<std::size_t>(from) * kUnit, 0xDE,
-              static_cast<std::size_t>(pool->bump_filled - from) * kUnit);
+  fill_new_memory(base + static_cast<std::size_t>(from) * kUnit,
+                  static_cast<std::size_t>(pool->bump_filled - from) * kUnit);
   pool->bump_filled = from;
 }
 
@@ -319,7 +337,7 @@ void new_bump_chunk(smp_memory_pool *pool, std::uint32_t u) {
     if (total <= static_cast<std::uint64_t>(u) + 20) smp_fatal(1841);
     // A small chunk is filled at once; a large one as it is handed out.
     if (size <= kFillAtOnceBytes) {
-      std::memset(base, 0xDE, size);
+      fill_new_memory(base, size);
     } else {
       filled = static_cast<std::uint32_t>(total);
     }
@@ -331,6 +349,37 @@ void new_bump_chunk(smp_memory_pool *pool, std::uint32_t u) {
   h->free_units = static_cast<std::int32_t>(h->units - kBumpHeaderUnits);
   pool->bump = h;
   pool->bump_filled = filled;
+}
+
+// Adds a bump chunk for u units to a pool whose current one has too few
+// left; returns the new current chunk.
+[[gnu::noinline]] bump_header *bump_grow(smp_memory_pool *pool, std::uint32_t u) {
+  new_bump_chunk(pool, u);
+  if (!pool->bump) smp_fatal(1890);
+  if (pool->bump->free_units < 0 || static_cast<std::uint32_t>(pool->bump->free_units) < u) smp_fatal(1891);
+  return pool->bump;
+}
+
+// n bytes cut from the top of the pool's current bump chunk: the hot path
+// of every tree node, so it stays a few instructions long, without a call
+// but for a new chunk. The caller holds the pool's lock where it has one.
+inline void *bump_cut(smp_memory_pool *pool, unsigned n) {
+  if (n > 0x1FFFFFCDu) smp_fatal(1874);
+  std::uint32_t u = (n + 7) / kUnit;
+  bump_header *h = pool->bump;
+  if (h->free_units < 0) smp_fatal(1884);
+  if (static_cast<std::uint32_t>(h->free_units) < u) h = bump_grow(pool, u);
+  h->free_units -= static_cast<std::int32_t>(u);
+  if (h->free_units < 0) smp_fatal(1902);
+  pool->bump_units += u;
+  std::uint32_t at = kBumpHeaderUnits + static_cast<std::uint32_t>(h->free_units);
+  if (at < pool->bump_filled) fill_bump(pool, at);
+  return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
+}
+
+[[gnu::noinline]] void *bump_cut_locked(smp_memory_pool *pool, unsigned n) {
+  pool_lock lock(pool);
+  return bump_cut(pool, n);
 }
 
 // Splices b in right after the cursor, so that it is the second position a
@@ -531,6 +580,40 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
   }
 }
 
+// A new pool in its first chunk, shared between threads or not; a shared
+// pool's mutex is created by the caller.
+smp_memory_pool *create_pool(bool shared) {
+  std::uint32_t request = learned_size(0) / 3;
+  int id = chunk_alloc(request);
+  if (id < 0) smp_fatal(1473);
+  unsigned size = 0;
+  char *base = chunk_claim(id, kChunkBump, nullptr, &size);  // the owner follows below
+  if (!base) smp_fatal(1486);
+  if (size <= 100) smp_fatal(1487);
+  std::uint32_t total = size / kUnit;
+  smp_memory_pool *pool =
+      reinterpret_cast<smp_memory_pool *>(base + static_cast<std::size_t>(total - kPoolRecordUnits) * kUnit);
+  pool->bump = reinterpret_cast<bump_header *>(base);
+  pool->cursor = nullptr;
+  pool->freeable = nullptr;
+  pool->input_size = 0;
+  pool->freeable_units = 0;
+  pool->bump_units = 0;
+  pool->mutex = nullptr;
+  pool->shared = shared;
+  pool->bump_filled = 0;
+  pool->spare_bump = nullptr;
+  pool->spare_bytes = 0;
+  bump_header *h = pool->bump;
+  h->next = nullptr;
+  h->id = id;
+  h->units = total;
+  h->free_units = static_cast<std::int32_t>(total - kPoolRecordUnits - kBumpHeaderUnits);
+  if (h->free_units <= 10) smp_fatal(1507);
+  chunk_set_owner(id, pool);
+  return pool;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- registry API
@@ -559,22 +642,22 @@ unsigned chunk_largest_class() { return kLadder[kLadderLength - 1]; }
 int chunk_class_count() { return kLadderLength; }
 unsigned chunk_class(int i) { return (i >= 0 && i < kLadderLength) ? kLadder[i] : 0; }
 
+void fill_new_memory(void *mem, std::size_t bytes) { std::memset(mem, 0xDE, bytes); }
+
 int chunk_alloc(std::size_t n) {
   char *mem = nullptr;
   unsigned size = 0;
   int id = chunk_take(n, &mem, &size);
-  if (id >= 0) std::memset(mem, 0xDE, size);
+  if (id >= 0) fill_new_memory(mem, size);
   return id;
 }
 
 int chunk_take(std::size_t n, char **base, unsigned *bytes) {
   chunk_registry_init();
   unsigned size = chunk_size_class(n);
-  // No huge-page request for the chunks of 4 MiB and more: a large batch
-  // took 1.6x to 1.9x the CPU time in them, alone at 10 MB and 64 MB, and
-  // gained 2-11% only with one 2 GB run per core (docs/benchmark.md).
   char *mem = static_cast<char *>(std::malloc(size));
   if (!mem) return -1;
+  if (size >= kHugeChunkBytes) advise_huge_pages(mem, size);
   int id = -1;
   {
     registry_lock lock;
@@ -684,6 +767,8 @@ std::uint32_t learned_size(int row) {
 
 void *smp_malloc_soft(smp_memory_pool *pool, unsigned n) { return malloc_impl(pool, n, true); }
 
+smp_memory_pool *smp_create_unshared() { return create_pool(false); }
+
 void smp_reset(smp_memory_pool *pool) {
   if (!pool) return;
   pool_lock lock(pool);
@@ -705,55 +790,15 @@ using namespace qen_ag;
 extern "C" {
 
 QEN_AG_API smp_memory_pool *smp_create(void) {
-  std::uint32_t request = learned_size(0) / 3;
-  int id = chunk_alloc(request);
-  if (id < 0) smp_fatal(1473);
-  unsigned size = 0;
-  char *base = chunk_claim(id, kChunkBump, nullptr, &size);  // the owner follows below
-  if (!base) smp_fatal(1486);
-  if (size <= 100) smp_fatal(1487);
-  std::uint32_t total = size / kUnit;
-  smp_memory_pool *pool =
-      reinterpret_cast<smp_memory_pool *>(base + static_cast<std::size_t>(total - kPoolRecordUnits) * kUnit);
-  pool->bump = reinterpret_cast<bump_header *>(base);
-  pool->cursor = nullptr;
-  pool->freeable = nullptr;
-  pool->input_size = 0;
-  pool->freeable_units = 0;
-  pool->bump_units = 0;
-  pool->mutex = nullptr;
-  pool->bump_filled = 0;
-  pool->spare_bump = nullptr;
-  pool->spare_bytes = 0;
+  smp_memory_pool *pool = create_pool(true);
   mutex_init(&pool->mutex);
-  bump_header *h = pool->bump;
-  h->next = nullptr;
-  h->id = id;
-  h->units = total;
-  h->free_units = static_cast<std::int32_t>(total - kPoolRecordUnits - kBumpHeaderUnits);
-  if (h->free_units <= 10) smp_fatal(1507);
-  chunk_set_owner(id, pool);
   return pool;
 }
 
 QEN_AG_API void *smp_alloc(smp_memory_pool *pool, unsigned n) {
   if (!pool) return std::malloc(n);
-  if (n > 0x1FFFFFCDu) smp_fatal(1874);
-  pool_lock lock(pool);
-  std::uint32_t u = (n + 7) / kUnit;
-  if (pool->bump->free_units < 0) smp_fatal(1884);
-  if (static_cast<std::uint32_t>(pool->bump->free_units) < u) {
-    new_bump_chunk(pool, u);
-    if (!pool->bump) smp_fatal(1890);
-    if (pool->bump->free_units < 0 || static_cast<std::uint32_t>(pool->bump->free_units) < u) smp_fatal(1891);
-  }
-  bump_header *h = pool->bump;
-  h->free_units -= static_cast<std::int32_t>(u);
-  if (h->free_units < 0) smp_fatal(1902);
-  pool->bump_units += u;
-  std::uint32_t at = kBumpHeaderUnits + static_cast<std::uint32_t>(h->free_units);
-  if (at < pool->bump_filled) fill_bump(pool, at);
-  return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
+  if (pool->shared) return bump_cut_locked(pool, n);
+  return bump_cut(pool, n);
 }
 
 QEN_AG_API void *smp_malloc(smp_memory_pool *pool, unsigned n) { return malloc_impl(pool, n, false); }
@@ -784,9 +829,11 @@ QEN_AG_API void smp_destroy(smp_memory_pool *pool) {
     learned_size(0);  // make sure the table exists before it is moved
     learn(learned_size_class(static_cast<std::uint32_t>(pool->input_size)), pool->bump_units * kUnit);
   }
-  ag_mutex m = pool->mutex;
-  pool->mutex = nullptr;
-  mutex_destroy(&m);
+  if (pool->shared) {
+    ag_mutex m = pool->mutex;
+    pool->mutex = nullptr;
+    mutex_destroy(&m);
+  }
   chunk_free(first_id);
 }
 

@@ -12,6 +12,10 @@ namespace qen_ag {
 
 constexpr unsigned kUnit = 8;  // pool sizes are counted in 8-byte units
 
+/* Fills new chunk memory with 0xDE, so that a read of memory never written
+ * shows the pattern instead of what the heap held there. */
+void fill_new_memory(void *mem, std::size_t bytes);
+
 /* Chunk kinds. */
 enum : int { kChunkUnused = 1, kChunkRegistered = 2, kChunkFreeable = 3, kChunkBump = 4 };
 
@@ -86,6 +90,10 @@ struct smp_memory_pool {
   std::uint32_t freeable_units;      // freeable units in use
   std::uint32_t bump_units;          // bump units handed out over the pool's life
   qen_ag::ag_mutex mutex;
+  /* A pool of smp_create may be used by several threads and takes its mutex
+   * in every operation; the pool of a parsing context belongs to one thread
+   * and takes none. */
+  bool shared;
   /* The current bump chunk holds 0xDE from this unit up: a large chunk is
    * filled as it is handed out, so pages never used are never touched. */
   std::uint32_t bump_filled;
@@ -111,6 +119,10 @@ void *smp_malloc_soft(smp_memory_pool *pool, unsigned n);
  * but keeps its first chunk and, up to a bound, its other chunks for the
  * allocations to come; kept chunks are not filled again. */
 void smp_reset(smp_memory_pool *pool);
+
+/* A pool for one thread alone, as a parsing context owns: as smp_create
+ * makes, but without a mutex, so that no operation on it locks. */
+smp_memory_pool *smp_create_unshared();
 }  // namespace qen_ag
 
 #endif

@@ -139,11 +139,15 @@ TEST(SmpRegistry, LookupsAgreeWithAPlainScan) {
   EXPECT_EQ(chunk_live_count(), before);
 }
 
+// Pools on several threads at once, of both kinds: the unshared pool of a
+// thread has no mutex and shares only the chunk registry, which keeps its
+// own lock.
 TEST(SmpThreads, PoolsOnSeveralThreads) {
   int before = chunk_live_count();
   auto work = [](int seed) {
     for (int round = 0; round < 20; ++round) {
-      smp_memory_pool *p = smp_create();
+      smp_memory_pool *p = seed % 2 ? smp_create() : smp_create_unshared();
+      EXPECT_EQ(p->shared, seed % 2 == 1);
       smp_set_input_size(p, seed * 1000 + round);
       std::vector<unsigned char *> blocks;
       for (int i = 0; i < 300; ++i) {
@@ -164,6 +168,62 @@ TEST(SmpThreads, PoolsOnSeveralThreads) {
   for (int t = 1; t <= 4; ++t) threads.emplace_back(work, t);
   for (auto &t : threads) t.join();
   EXPECT_EQ(chunk_live_count(), before);
+}
+
+// One pool of smp_create serving four threads at once: every thread's
+// blocks stay its own (the pool's mutex orders the cuts and the ring).
+TEST(SmpThreads, OneSharedPoolServesFourThreads) {
+  int before = chunk_live_count();
+  smp_memory_pool *p = smp_create();
+  ASSERT_TRUE(p->shared);
+  ASSERT_NE(p->mutex, nullptr);
+  smp_set_input_size(p, 1 << 29);  // a row of the learned table no other test reads
+  auto work = [p](unsigned char seed, bool *intact) {
+    std::vector<std::pair<unsigned char *, unsigned>> bumps, frees;
+    for (int i = 0; i < 400; ++i) {
+      unsigned a = static_cast<unsigned>(8 + i * seed % 300);
+      auto *b = static_cast<unsigned char *>(smp_alloc(p, a));
+      std::memset(b, seed, a);
+      bumps.emplace_back(b, a);
+      unsigned m = static_cast<unsigned>(16 + i * 7 % 500);
+      auto *f = static_cast<unsigned char *>(smp_malloc(p, m));
+      std::memset(f, seed, m);
+      frees.emplace_back(f, m);
+      if (i % 2 == 0) {
+        smp_free(p, frees.front().first);
+        frees.erase(frees.begin());
+      }
+    }
+    *intact = true;
+    for (auto &[b, n] : bumps)
+      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
+    for (auto &[b, n] : frees)
+      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
+  };
+  bool intact[4] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1), &intact[t]);
+  for (auto &t : threads) t.join();
+  for (bool ok : intact) EXPECT_TRUE(ok);
+  smp_destroy(p);
+  EXPECT_EQ(chunk_live_count(), before);
+}
+
+// A parsing context's pool belongs to its thread: it has no mutex and takes
+// no lock; a pool of smp_create has one.
+TEST(SmpShared, AContextsPoolHasNoMutex) {
+  st_context c{};
+  ASSERT_EQ(context_init(&c), 0);
+  smp_set_input_size(c.pool, 1 << 29);
+  EXPECT_FALSE(c.pool->shared);
+  EXPECT_EQ(c.pool->mutex, nullptr);
+  EXPECT_NE(smp_alloc(c.pool, 24), nullptr);
+  context_done(&c);
+  smp_memory_pool *p = smp_create();
+  smp_set_input_size(p, 1 << 29);
+  EXPECT_TRUE(p->shared);
+  EXPECT_NE(p->mutex, nullptr);
+  smp_destroy(p);
 }
 
 TEST(SmpBump, FirstChunkLayoutAndBlocks) {
