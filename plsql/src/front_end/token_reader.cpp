@@ -226,6 +226,12 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
       }
       --depth;
       list = listAppend(list, currentTokenNode(context, value, t));
+    } else if (t == T_SQLERRMFUNC) {
+      // SQLERRM(n): a call of the function, its "(" read with its name.
+      int line = scannerCurrentLine(context);
+      list = listAppend(list, makeTokenNode(T_WORD, "SQLERRM", line));
+      list = listAppend(list, makeTokenNode('(', "(", line));
+      ++depth;
     } else if (t == T_WORD) {
       // The word's list belongs to the token value alone, which the next
       // token replaces: its cells join the run instead of being copied.

@@ -56,6 +56,53 @@ void pushCall(Tokens& out, const char* name, const std::vector<Tokens>& argument
   out.push_back(made(")", line));
 }
 
+// ---- long values held once ----
+
+// A form takes a value of many tokens as one token that stands for them,
+// so that a value nested in n forms is copied once, not n times, and a
+// value a form writes twice is held once; the tokens are put in place when
+// the whole expression is written out.
+constexpr int kSpliceCode = -0x5000;
+constexpr size_t kSplicedAbove = 16;
+
+struct Splice {
+  Tokens tokens;
+  size_t length;   // the tokens it stands for, its own splices put in place
+  int whole = -1;  // whether they are one operand; -1 until asked
+};
+thread_local std::vector<Splice> splices;
+
+bool isSplice(const astNode* node) { return codeOf(node) == kSpliceCode; }
+Splice& spliceOf(const astNode* node) { return splices[size_t(node->line)]; }
+
+size_t flatLength(const Tokens& tokens) {
+  size_t length = 0;
+  for (const astNode* token : tokens) length += isSplice(token) ? spliceOf(token).length : 1;
+  return length;
+}
+
+astNode* spliceToken(Tokens tokens, size_t length) {
+  splices.push_back(Splice{std::move(tokens), length});
+  return rewrite::makeToken(kSpliceCode, "", static_cast<int>(splices.size() - 1));
+}
+
+// The tokens with every splice put in place, however deep they nest.
+void flatten(const Tokens& in, Tokens& out) {
+  std::vector<std::pair<const Tokens*, size_t>> stack{{&in, 0}};
+  while (!stack.empty()) {
+    auto& [tokens, at] = stack.back();
+    if (at == tokens->size()) {
+      stack.pop_back();
+      continue;
+    }
+    astNode* token = (*tokens)[at++];
+    if (isSplice(token))
+      stack.push_back({&spliceOf(token).tokens, 0});
+    else
+      out.push_back(token);
+  }
+}
+
 // The one expression that written tokens make, as the tree reads them;
 // -1 when they make none or more.
 int wholeExpression(const expr::Tree& tree) {
@@ -91,6 +138,11 @@ bool isWholeOperand(const expr::Tree& tree, int node, bool written) {
 
 // Whether written tokens are one operand, as isWholeOperand tells it.
 bool isOneOperand(const Tokens& tokens) {
+  if (tokens.size() == 1 && isSplice(tokens[0])) {
+    Splice& held = spliceOf(tokens[0]);
+    if (held.whole < 0) held.whole = isOneOperand(held.tokens) ? 1 : 0;
+    return held.whole == 1;
+  }
   expr::Tree tree(tokens);
   return isWholeOperand(tree, wholeExpression(tree), false);
 }
@@ -99,6 +151,8 @@ bool isOneOperand(const Tokens& tokens) {
 // parentheses.
 void pushOperand(Tokens& out, const Tokens& tokens, int line) {
   bool whole = isOneOperand(tokens);
+  // Its own tokens, so that what is written around it sees them as they are.
+  if (whole && tokens.size() == 1 && isSplice(tokens[0])) return append(out, spliceOf(tokens[0]).tokens);
   if (!whole) out.push_back(made("(", line));
   append(out, tokens);
   if (!whole) out.push_back(made(")", line));
@@ -150,7 +204,14 @@ struct Value {
   // Read once from a query over one row, as it may not be written twice.
   bool once() const { return !twice() && bindable(); }
   // A group's own parentheses are those of the call it goes in.
-  Tokens inner() const { return group ? slice(tokens, 1, tokens.size() - 1) : tokens; }
+  Tokens inner() const {
+    if (!group) return tokens;
+    if (tokens.size() == 1 && isSplice(tokens[0])) {
+      const Tokens& held = spliceOf(tokens[0]).tokens;
+      return {spliceToken(slice(held, 1, held.size() - 1), length - 2)};
+    }
+    return slice(tokens, 1, tokens.size() - 1);
+  }
 };
 
 // An argument that holds a call of a routine with effects (a function of
@@ -729,10 +790,12 @@ class ExactWriter {
   Value value(int node) {
     Value v;
     write(node, v.tokens);
-    v.length = v.tokens.size();
+    v.length = flatLength(v.tokens);
     // A subquery's parentheses are its own.
-    v.group = v.length >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == v.length - 1 &&
+    size_t size = v.tokens.size();
+    v.group = size >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == size - 1 &&
               expr::wordOf(v.tokens[1]) != expr::Word::SELECT;
+    if (v.length > kSplicedAbove) v.tokens = {spliceToken(std::move(v.tokens), v.length)};
     v.tree = &tree_;
     v.node = node;
     v.state = state_;
@@ -757,6 +820,12 @@ class ExactWriter {
     astNode* slash = tree_.token(n.at);
     int line = slash->line;
     write(n.child, out);
+    // The left operand's last tokens as they are.
+    while (!out.empty() && isSplice(out.back())) {
+      Tokens held = spliceOf(out.back()).tokens;
+      out.pop_back();
+      append(out, held);
+    }
     bool leftDone = false;
     // END closes a CASE (a guarded divisor among them), not a name.
     if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
@@ -812,7 +881,14 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
   out.clear();
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
+  splices.clear();
   ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);
+  if (!splices.empty()) {
+    thread_local Tokens held;
+    held.swap(out);
+    out.clear();
+    flatten(held, out);
+  }
   if (out == in) return tokens;
   astNodeList* list = nullptr;
   for (astNode* token : out) list = listAppend(list, token);

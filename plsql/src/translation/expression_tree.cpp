@@ -140,12 +140,33 @@ Word signWord(char c) {
   }
 }
 
+// An inquiry directive: $$ and a name, read as a value of its own.
+bool isInquiry(const char* text) {
+  return text[0] == '$' && text[1] == '$' && (std::isalpha(static_cast<unsigned char>(text[2])) || text[2] == '_');
+}
+
+// A BINARY_FLOAT or BINARY_DOUBLE literal: digits and F or D (2f, 10D).
+bool isTypedNumber(const char* text) {
+  size_t i = 0;
+  while (text[i] >= '0' && text[i] <= '9') ++i;
+  return i > 0 && (text[i] == 'f' || text[i] == 'F' || text[i] == 'd' || text[i] == 'D') && !text[i + 1];
+}
+
+// A name at a remote database: name@link, schema.name@link.
+bool isRemoteName(const char* text) {
+  if (!std::isalpha(static_cast<unsigned char>(text[0])) && text[0] != '"') return false;
+  const char* at = std::strchr(text, '@');
+  return at && at[1] && at != text;
+}
+
 // The class of a token the translation made (of the string code) by its
 // text: a literal, a sign, or a word as above.
 Word madeText(const char* text) {
   char c = text[0];
   if (c == '\'' || ((c == 'N' || c == 'n') && text[1] == '\'')) return Word::LITERAL;
   if (c >= '0' && c <= '9') return Word::LITERAL;
+  if (isInquiry(text)) return Word::NAME;
+  if (std::strchr(text, '@') && isRemoteName(text)) return Word::NAME;
   if (c == '.' && text[1] >= '0' && text[1] <= '9') return Word::LITERAL;
   if (!text[1]) {
     Word sign = signWord(c);
@@ -212,6 +233,11 @@ Word wordOf(const astNode* node) {
       return Word::LITERAL;
     case T_WORD:
       return text && text[0] ? wordText(text) : Word::OTHER;
+    case T_UNKNOWN:
+      // What the scanner does not know may still be an operand: 2f, $$NAME, name@link.
+      if (!text) return Word::OTHER;
+      if (isTypedNumber(text)) return Word::LITERAL;
+      return isInquiry(text) || isRemoteName(text) ? Word::NAME : Word::OTHER;
     case T_STRING:
       return text && text[0] ? madeText(text) : Word::OTHER;
     case T_FROM:
@@ -245,10 +271,12 @@ Word wordOf(const astNode* node) {
     case T_ROW:
       return Word::OTHER;
     default:
+      // A keyword the rewriting wrote as a value (SQLCODE as 0) is that value.
+      if (text && ((text[0] >= '0' && text[0] <= '9') || text[0] == '\'')) return Word::LITERAL;
       // Other keywords name a column or a field as well (type, index, key);
       // signs and unknown characters stand apart.
       return text && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_' || text[0] == '"' ||
-                      (text[0] == ':' && text[1]))
+                      (text[0] == ':' && text[1]) || isInquiry(text))
                  ? Word::NAME
                  : Word::OTHER;
   }
@@ -515,11 +543,21 @@ int Tree::power() {
   return binary(Op::POWER, base, exponent, at);
 }
 
+// A word after a dot names a member, a keyword too: t.EXISTS(i), t.PRIOR(i),
+// t.DELETE, seq.NEXTVAL.
+bool Tree::isMember(uint32_t i) const {
+  if (at(i) == Word::NAME) return true;
+  const astNode* node = token(i);
+  if (!node || node->kind != AST_TOKEN) return false;
+  const char* text = nodeAs<const astNodeToken>(node)->text;
+  return text && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
+}
+
 // A primary, then a call's members: f(x).y, t(i).m(j).
 int Tree::postfix() {
   int node = primary();
   while (node >= 0 && (nodes_[size_t(node)].kind == Kind::CALL || nodes_[size_t(node)].kind == Kind::MEMBER) &&
-         nodes_[size_t(node)].closed && at(pos_) == Word::DOT && at(pos_ + 1) == Word::NAME) {
+         nodes_[size_t(node)].closed && at(pos_) == Word::DOT && isMember(pos_ + 1)) {
     uint32_t dot = pos_++;
     int member = name();
     int outer = make(Kind::MEMBER, nodes_[size_t(node)].begin);
@@ -537,7 +575,7 @@ int Tree::postfix() {
 int Tree::name() {
   int node = make(Kind::NAME, pos_);
   ++pos_;
-  while (at(pos_) == Word::DOT && (at(pos_ + 1) == Word::NAME || at(pos_ + 1) == Word::STAR)) pos_ += 2;
+  while (at(pos_) == Word::DOT && (isMember(pos_ + 1) || at(pos_ + 1) == Word::STAR)) pos_ += 2;
   nodes_[size_t(node)].end = pos_;
   if (at(pos_) != Word::OPEN) return node;
   return arguments(Kind::CALL, node);

@@ -146,6 +146,7 @@ class Tree {
   int postfix();
   int primary();
   int name();
+  bool isMember(uint32_t i) const;
   int arguments(Kind kind, int callee);
   int binary(Op op, int left, int right, uint32_t at);
 
