@@ -244,7 +244,7 @@ void pushBound(Tokens& out, const std::vector<std::pair<Tokens, const char*>>& v
 // SQLSTATE the one that the exception map gives ZERO_DIVIDE, so that its
 // handlers take the error. A divisor that holds a call is evaluated once,
 // and a long one written once: the CASE reads it from a query over one row.
-void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line) {
+void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr) {
   const Tokens& divisor = written.tokens;
   static const std::string sqlstate = std::string("'") + mappedSqlstate(exceptionMap, "ZERO_DIVIDE") + "'";
   auto value = [&](Tokens& to, const Tokens& d) {
@@ -255,7 +255,7 @@ void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line) {
   if (isNonZeroNumber(divisor)) return value(out, divisor);
   auto guard = [&](Tokens& to, const Tokens& d) {
     to.push_back(made("CASE", line));
-    append(to, d);
+    append(to, zeroTest ? *zeroTest : d);
     words(to, {"WHEN", "0", "THEN", "RAISE_ERROR", "(", sqlstate.c_str(), ",", "'division by zero'", ")", "ELSE"},
           line);
     value(to, d);
@@ -845,7 +845,30 @@ class ExactWriter {
     }
     Value written = value(divisor);
     out.push_back(slash);
+    // A quotient b / e that may be neither written twice nor read once (a
+    // long one that holds an aggregate) is zero where its dividend is: the
+    // test writes b, and the quotient, whose own divisor is guarded, is
+    // written once, so that nested divisors stay of the source's size.
+    if (!written.twice() && !written.once()) {
+      int dividend = dividendOf(divisor);
+      if (dividend >= 0) {
+        Value test = value(dividend);
+        if (test.twice()) return pushDivisor(out, written, !leftDone, line, &test.tokens);
+      }
+    }
     pushDivisor(out, written, !leftDone, line);
+  }
+
+  // The dividend of a divisor that is a quotient in parentheses, (b / e);
+  // -1 for another divisor.
+  int dividendOf(int divisor) {
+    int node = divisor;
+    while (node >= 0 && tree_[node].kind == expr::Kind::GROUP && tree_.childCount(node) == 1)
+      node = tree_.only(tree_[node].child);
+    if (node < 0 || tree_[node].kind != expr::Kind::BINARY || tree_[node].op != expr::Op::DIVIDE ||
+        codeOf(tree_.token(tree_[node].at)) != '/')
+      return -1;
+    return tree_[node].child;
   }
 
   const expr::Tree& tree_;

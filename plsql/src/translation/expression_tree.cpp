@@ -282,6 +282,108 @@ Word wordOf(const astNode* node) {
   }
 }
 
+namespace {
+
+// Words that need an operand after them.
+bool needsOperand(Word word) {
+  switch (word) {
+    case Word::PLUS:
+    case Word::MINUS:
+    case Word::STAR:
+    case Word::SLASH:
+    case Word::CONCAT:
+    case Word::COMPARE:
+    case Word::AND:
+    case Word::OR:
+    case Word::NOT:
+    case Word::IS:
+    case Word::IN:
+    case Word::LIKE:
+    case Word::BETWEEN:
+    case Word::ESCAPE:
+    case Word::PRIOR:
+    case Word::CASE:
+    case Word::WHEN:
+    case Word::THEN:
+    case Word::ELSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Words that end an operand's place: nothing may stand there instead.
+bool endsOperand(Word word) {
+  return word == Word::CLOSE || word == Word::COMMA || word == Word::THEN || word == Word::ELSE ||
+         word == Word::END || word == Word::WHEN;
+}
+
+// Operators that only join two operands: none may begin one.
+bool joinsOnly(Word word) {
+  return word == Word::STAR || word == Word::SLASH || word == Word::CONCAT || word == Word::COMPARE ||
+         word == Word::AND || word == Word::OR;
+}
+
+}  // namespace
+
+const astNode* malformedAt(const astNodeList* list) {
+  thread_local std::vector<Word> open;  // OPEN or CASE
+  open.clear();
+  // The list stands inside a group: it begins after a "(" and ends at a ")".
+  Word before = Word::OPEN, previous = Word::OPEN;
+  const astNode* last = nullptr;
+  for (astListCell* c = list ? list->head : nullptr;; c = c->next) {
+    const astNode* node = c ? c->value : nullptr;
+    Word word = c ? wordOf(node) : Word::CLOSE;
+    const astNode* at = node ? node : last;
+    // What stands after `previous`: "(*)", "t.*" and "**" are no operators.
+    bool star = previous == Word::STAR && (before == Word::OPEN || before == Word::DOT || before == Word::COMMA ||
+                                           word == Word::STAR);
+    if (needsOperand(previous) && !star && !(previous == Word::CASE && word == Word::WHEN) &&
+        (endsOperand(word) || joinsOnly(word)))
+      return at;
+    if ((previous == Word::OPEN || previous == Word::COMMA) && (joinsOnly(word) && word != Word::STAR)) return at;
+    if (previous == Word::COMMA && (word == Word::COMMA || word == Word::CLOSE)) return at;
+    if (previous == Word::OPEN && word == Word::COMMA) return at;
+    if ((previous == Word::LITERAL || previous == Word::CLOSE || previous == Word::END) && word == Word::LITERAL)
+      return at;
+    if (!c) return open.empty() ? nullptr : at;
+    switch (word) {
+      case Word::OPEN:
+        if (c->next && wordOf(c->next->value) == Word::SELECT) {
+          // A subquery is SQL: its ")" is all that matters here.
+          size_t depth = 1;
+          while (c->next && depth) {
+            c = c->next;
+            Word inner = wordOf(c->value);
+            depth += inner == Word::OPEN ? 1 : inner == Word::CLOSE ? size_t(-1) : 0;
+          }
+          if (depth) return c->value;
+          word = Word::CLOSE;
+          break;
+        }
+        open.push_back(Word::OPEN);
+        break;
+      case Word::CASE:
+        open.push_back(Word::CASE);
+        break;
+      case Word::CLOSE:
+        if (open.empty() || open.back() != Word::OPEN) return node;
+        open.pop_back();
+        break;
+      case Word::END:
+        if (open.empty() || open.back() != Word::CASE) return node;
+        open.pop_back();
+        break;
+      default:
+        break;
+    }
+    before = previous;
+    previous = word;
+    last = c->value;
+  }
+}
+
 void Tree::read(const Tokens& tokens) {
   tokens_ = &tokens;
   words_.resize(tokens.size());

@@ -107,6 +107,16 @@ enum class Word : uint8_t {
 };
 Word wordOf(const astNode* node);
 
+// The token where the tokens of a value fail to make an expression, or
+// null when nothing is amiss: an operator without its operand after it,
+// two literals with nothing between, an empty argument, a CASE without its
+// END, a "(" never closed. With `arguments`, the tokens are a call's
+// arguments without their parentheses. One pass over the tokens, keeping
+// only the open parentheses and CASEs: the words of SQL that a call's
+// arguments may hold (CAST(x AS t), EXTRACT(YEAR FROM d)) pass, and a
+// subquery is not looked into.
+const astNode* malformedAt(const astNodeList* list);
+
 class Tree {
  public:
   Tree() = default;
