@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "expression_tree.h"
 #include "parse_errors.h"
 #include "plsql_parser.hpp"
 #include "run_pool.h"
+#include "token_words.h"
 
 int parserFirstToken(int lookahead)
 {

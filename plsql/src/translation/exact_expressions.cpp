@@ -4,10 +4,12 @@
 // puts every token list that the emitter writes in this form, so
 // expressions in assignments, conditions, defaults, loop bounds and SQL
 // statements alike are covered.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -169,17 +171,28 @@ bool isNonZeroNumber(const Tokens& value) {
 
 // Whether a value holds a call of an aggregate, or a call with a window
 // (f(...) OVER (...)).
+// Each node's answer is kept for the tree being written, so that the
+// values of nested forms do not walk their operands again each.
+thread_local const expr::Tree* aggregatesOf = nullptr;
+thread_local std::vector<int8_t> aggregates;  // by node: 1, 0, or -1 before it is asked
+
 bool holdsAggregate(const expr::Tree& tree, int node) {
+  if (aggregatesOf != &tree || aggregates.size() != size_t(tree.size())) {
+    aggregatesOf = &tree;
+    aggregates.assign(size_t(tree.size()), -1);
+  }
+  int8_t& known = aggregates[size_t(node)];
+  if (known >= 0) return known == 1;
   const expr::Node& n = tree[node];
+  bool holds = false;
   if (n.kind == expr::Kind::CALL) {
     const char* name = tree.length(n.child) == 1 ? textOf(tree.firstToken(n.child)) : nullptr;
     const BuiltinFunction* row = name ? builtinNamed(name) : nullptr;
-    if (row && row->kind == FunctionKind::AGGREGATE) return true;
-    if (textIs(tree.token(n.end), "OVER")) return true;
+    holds = (row && row->kind == FunctionKind::AGGREGATE) || textIs(tree.token(n.end), "OVER");
   }
-  for (int c = n.child; c >= 0; c = tree[c].next)
-    if (holdsAggregate(tree, c)) return true;
-  return false;
+  for (int c = n.child; c >= 0 && !holds; c = tree[c].next) holds = holdsAggregate(tree, c);
+  aggregates[size_t(node)] = holds ? 1 : 0;
+  return holds;
 }
 
 // A value that a form writes: its tokens in their own form, and whether
@@ -883,13 +896,21 @@ namespace rewrite {
 
 bool holdsInexactForm(const astNodeList* tokens) {
   const astNode* previous = nullptr;
+  // Rows whose form no later token allows: none after a later call either,
+  // so that nested calls do not read the list's rest again each.
+  const BuiltinFunction* formless[4] = {};
+  size_t formlessCount = 0;
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
     if (!text) continue;
     if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
-      if (row && row->outcome == FunctionOutcome::TRANSLATED && mayTakeForm(*row, c)) return true;
+      if (!row || row->outcome != FunctionOutcome::TRANSLATED ||
+          std::find(formless, formless + formlessCount, row) != formless + formlessCount)
+        continue;
+      if (mayTakeForm(*row, c)) return true;
+      if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
     }
   }
   return false;
@@ -905,6 +926,7 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
   splices.clear();
+  aggregatesOf = nullptr;
   ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);
   if (!splices.empty()) {
     thread_local Tokens held;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ast.h"
+#include "token_words.h"
 
 namespace expr {
 
@@ -70,52 +71,6 @@ struct Node {
 
 using Tokens = std::vector<astNode*>;
 
-// The classes of tokens the reader tells apart, from a token's code and,
-// for words and the tokens the translation makes, its text.
-enum class Word : uint8_t {
-  OTHER,    // a keyword or sign that takes no part in expressions
-  NAME,     // a word that may name something
-  LITERAL,  // a number, a string literal, NULL
-  OPEN,
-  CLOSE,
-  COMMA,
-  DOT,
-  PLUS,
-  MINUS,
-  STAR,
-  SLASH,
-  CONCAT,
-  COMPARE,
-  AND,
-  OR,
-  NOT,
-  IS,
-  IN,
-  LIKE,
-  BETWEEN,
-  ESCAPE,
-  EXISTS,
-  QUANTIFIER,  // ANY SOME ALL
-  PRIOR,
-  CASE,
-  WHEN,
-  THEN,
-  ELSE,
-  END,
-  SELECT,   // SELECT, WITH
-  KEYWORD,  // other words that are no names before "(": OVER, and the clause words of SQL
-};
-Word wordOf(const astNode* node);
-
-// The token where the tokens of a value fail to make an expression, or
-// null when nothing is amiss: an operator without its operand after it,
-// two literals with nothing between, an empty argument, a CASE without its
-// END, a "(" never closed. With `arguments`, the tokens are a call's
-// arguments without their parentheses. One pass over the tokens, keeping
-// only the open parentheses and CASEs: the words of SQL that a call's
-// arguments may hold (CAST(x AS t), EXTRACT(YEAR FROM d)) pass, and a
-// subquery is not looked into.
-const astNode* malformedAt(const astNodeList* list);
 
 class Tree {
  public:
@@ -164,6 +119,8 @@ class Tree {
   std::vector<Word> words_;
   std::vector<Node> nodes_;
   uint32_t pos_ = 0;
+  mutable std::vector<int32_t> callAt_;  // by a name's token: the call it begins
+  mutable bool callsIndexed_ = false;
 };
 
 // A list's tree, read at the first question that needs it, for a walk
@@ -173,13 +130,30 @@ class ListTree {
   const Tree& of(const astNodeList* list);
   // Where a cell's node stands among the list's tokens.
   uint32_t indexOf(const astListCell* cell) const;
+  // Whether a token after `cell` of `list` matches: the list's last match
+  // is found once for each test, so that a walk that asks of each of its
+  // cells reads the list once.
+  bool laterMatch(const astNodeList* list, const astListCell* cell, bool (*matches)(const astNode*));
   // The list changed: the next question reads it again.
-  void forget() { list_ = nullptr; }
+  void forget() {
+    list_ = nullptr;
+    lastCell_ = nullptr;
+    matchList_ = nullptr;
+  }
 
  private:
   const astNodeList* list_ = nullptr;
   Tokens tokens_;
   Tree tree_;
+  mutable const astListCell* lastCell_ = nullptr;  // the cell last asked of, and its place
+  mutable uint32_t lastIndex_ = 0;
+  // laterMatch's list, its tests and the place after each one's last match
+  // (0: none); the cell last asked of and its place.
+  const astNodeList* matchList_ = nullptr;
+  bool (*tests_[2])(const astNode*) = {};
+  uint32_t lastMatchEnd_[2] = {};
+  const astListCell* matchCell_ = nullptr;
+  uint32_t matchIndex_ = 0;
 };
 
 }  // namespace expr
