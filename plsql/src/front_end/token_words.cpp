@@ -345,6 +345,10 @@ const astNode* malformedAt(const astNodeList* list) {
         (endsOperand(word) || joinsOnly(word)))
       return at;
     if ((previous == Word::OPEN || previous == Word::COMMA) && (joinsOnly(word) && word != Word::STAR)) return at;
+    // A "*" that begins an argument is all of it: COUNT(*).
+    if (previous == Word::STAR && (before == Word::OPEN || before == Word::COMMA) && word != Word::CLOSE &&
+        word != Word::COMMA)
+      return at;
     if (previous == Word::COMMA && (word == Word::COMMA || word == Word::CLOSE)) return at;
     if (previous == Word::OPEN && word == Word::COMMA) return at;
     if ((previous == Word::LITERAL || previous == Word::CLOSE || previous == Word::END) && word == Word::LITERAL)
