@@ -121,7 +121,7 @@ Word wordText(const char* text) {
 }
 
 // The class of a sign of one character; OTHER for any other character.
-Word signWord(char c) {
+constexpr Word signWord(char c) {
   switch (c) {
     case '(':
       return Word::OPEN;
@@ -189,11 +189,11 @@ Word madeText(const char* text) {
 
 }  // namespace
 
-Word wordOf(const astNode* node) {
-  if (!node || node->kind != AST_TOKEN) return Word::OTHER;
-  auto* token = nodeAs<const astNodeToken>(node);
-  const char* text = token->text;
-  switch (token->tokenCode) {
+// The class of a token that its code tells alone; false for a code whose
+// text tells it (words, literals, the tokens the translation makes, other
+// keywords).
+static constexpr bool codeWord(int code, Word* word) {
+  switch (code) {
     case '(':
     case ')':
     case '.':
@@ -201,47 +201,53 @@ Word wordOf(const astNode* node) {
     case '-':
     case '*':
     case '/':
-      return signWord(static_cast<char>(token->tokenCode));
+      *word = signWord(static_cast<char>(code));
+      return true;
     case T_COMMA:
-      return Word::COMMA;
+      *word = Word::COMMA;
+      return true;
     case T_CONCAT:
-      return Word::CONCAT;
+      *word = Word::CONCAT;
+      return true;
     case T_COMPARISON:
-      return Word::COMPARE;
+      *word = Word::COMPARE;
+      return true;
     case T_OR:
-      return Word::OR;
+      *word = Word::OR;
+      return true;
     case T_NOT:
-      return Word::NOT;
+      *word = Word::NOT;
+      return true;
     case T_IS:
-      return Word::IS;
+      *word = Word::IS;
+      return true;
     case T_IN:
-      return Word::IN;
+      *word = Word::IN;
+      return true;
     case T_CASE:
-      return Word::CASE;
+      *word = Word::CASE;
+      return true;
     case T_WHEN:
-      return Word::WHEN;
+      *word = Word::WHEN;
+      return true;
     case T_THEN:
-      return Word::THEN;
+      *word = Word::THEN;
+      return true;
     case T_ELSE:
-      return Word::ELSE;
+      *word = Word::ELSE;
+      return true;
     case T_END:
-      return Word::END;
+      *word = Word::END;
+      return true;
     case T_SELECT:
     case T_WITH:
-      return Word::SELECT;
+      *word = Word::SELECT;
+      return true;
     case T_NULL:
     case T_DIGITS:
     case T_NUMERICNO:
-      return Word::LITERAL;
-    case T_WORD:
-      return text && text[0] ? wordText(text) : Word::OTHER;
-    case T_UNKNOWN:
-      // What the scanner does not know may still be an operand: 2f, $$NAME, name@link.
-      if (!text) return Word::OTHER;
-      if (isTypedNumber(text)) return Word::LITERAL;
-      return isInquiry(text) || isRemoteName(text) ? Word::NAME : Word::OTHER;
-    case T_STRING:
-      return text && text[0] ? madeText(text) : Word::OTHER;
+      *word = Word::LITERAL;
+      return true;
     case T_FROM:
     case T_WHERE:
     case T_INTO:
@@ -271,7 +277,29 @@ Word wordOf(const astNode* node) {
     case T_OF:
     case T_START:
     case T_ROW:
-      return Word::OTHER;
+      *word = Word::OTHER;
+      return true;
+    default:
+      return false;
+  }
+}
+
+Word wordOf(const astNode* node) {
+  if (!node || node->kind != AST_TOKEN) return Word::OTHER;
+  auto* token = nodeAs<const astNodeToken>(node);
+  Word word;
+  if (codeWord(token->tokenCode, &word)) return word;
+  const char* text = token->text;
+  switch (token->tokenCode) {
+    case T_WORD:
+      return text && text[0] ? wordText(text) : Word::OTHER;
+    case T_UNKNOWN:
+      // What the scanner does not know may still be an operand: 2f, $$NAME, name@link.
+      if (!text) return Word::OTHER;
+      if (isTypedNumber(text)) return Word::LITERAL;
+      return isInquiry(text) || isRemoteName(text) ? Word::NAME : Word::OTHER;
+    case T_STRING:
+      return text && text[0] ? madeText(text) : Word::OTHER;
     default:
       // A keyword the rewriting wrote as a value (SQLCODE as 0) is that value.
       if (text && ((text[0] >= '0' && text[0] <= '9') || text[0] == '\'')) return Word::LITERAL;
@@ -286,8 +314,10 @@ Word wordOf(const astNode* node) {
 
 namespace {
 
+constexpr size_t kWordCount = size_t(Word::KEYWORD) + 1;
+
 // Words that need an operand after them.
-bool needsOperand(Word word) {
+constexpr bool needsOperand(Word word) {
   switch (word) {
     case Word::PLUS:
     case Word::MINUS:
@@ -315,80 +345,174 @@ bool needsOperand(Word word) {
 }
 
 // Words that end an operand's place: nothing may stand there instead.
-bool endsOperand(Word word) {
+constexpr bool endsOperand(Word word) {
   return word == Word::CLOSE || word == Word::COMMA || word == Word::THEN || word == Word::ELSE ||
          word == Word::END || word == Word::WHEN;
 }
 
 // Operators that only join two operands: none may begin one.
-bool joinsOnly(Word word) {
+constexpr bool joinsOnly(Word word) {
   return word == Word::STAR || word == Word::SLASH || word == Word::CONCAT || word == Word::COMPARE ||
          word == Word::AND || word == Word::OR;
+}
+
+// What one word after another tells: nothing, a malformed expression, or,
+// after a "*", a look at the word before it ("(*)", "t.*" and "**" are no
+// operators).
+enum Verdict : uint8_t { FINE, MALFORMED, AFTER_STAR };
+
+struct Pairs {
+  Verdict after[kWordCount][kWordCount] = {};
+  constexpr Pairs() {
+    for (size_t p = 0; p < kWordCount; ++p)
+      for (size_t w = 0; w < kWordCount; ++w) {
+        Word previous = Word(p), word = Word(w);
+        bool malformed =
+            (needsOperand(previous) && !(previous == Word::CASE && word == Word::WHEN) &&
+             (endsOperand(word) || joinsOnly(word))) ||
+            ((previous == Word::OPEN || previous == Word::COMMA) && joinsOnly(word) && word != Word::STAR) ||
+            (previous == Word::COMMA && (word == Word::COMMA || word == Word::CLOSE)) ||
+            (previous == Word::OPEN && word == Word::COMMA) ||
+            ((previous == Word::LITERAL || previous == Word::CLOSE || previous == Word::END) && word == Word::LITERAL);
+        after[p][w] = previous == Word::STAR ? AFTER_STAR : malformed ? MALFORMED : FINE;
+      }
+  }
+};
+constexpr Pairs kPairs;
+
+bool malformedAfterStar(Word before, Word word) {
+  // A "*" that begins an argument is all of it: COUNT(*).
+  if (before == Word::OPEN || before == Word::COMMA) return word != Word::CLOSE && word != Word::COMMA;
+  if (before == Word::DOT || word == Word::STAR) return false;
+  return endsOperand(word) || joinsOnly(word);
+}
+
+constexpr int kCodes = 512;
+
+}  // namespace
+
+
+namespace {
+
+// Of the words, only AND, BETWEEN, ESCAPE, LIKE, NULL and PRIOR tell the
+// check anything: the others are names, told by their first letter and
+// length without a look-up.
+Word checkedText(const char* text) {
+  // The length up to 8: no word the check looks for is longer.
+  auto lengthIs = [text](size_t a, size_t b) {
+    size_t length = 0;
+    while (length < 8 && text[length]) ++length;
+    return length == a || length == b;
+  };
+  switch (text[0] | 0x20) {
+    case 'a':
+      return lengthIs(3, 3) ? wordText(text) : Word::NAME;
+    case 'b':
+      return lengthIs(7, 7) ? wordText(text) : Word::NAME;
+    case 'e':
+      return lengthIs(6, 6) ? wordText(text) : Word::NAME;
+    case 'l':
+    case 'n':
+      return lengthIs(4, 5) ? wordText(text) : Word::NAME;
+    case 'p':
+      return lengthIs(5, 5) ? wordText(text) : Word::NAME;
+    default:
+      return Word::NAME;
+  }
+}
+
+constexpr uint8_t kUntold = 0xff;
+
+// The class of each token code that tells it alone; kUntold where the
+// text tells.
+struct CodeClasses {
+  uint8_t of[kCodes] = {};
+  constexpr CodeClasses() {
+    for (int code = 0; code < kCodes; ++code) {
+      Word word = Word::OTHER;
+      of[code] = codeWord(code, &word) ? uint8_t(word) : kUntold;
+    }
+  }
+};
+constexpr CodeClasses kCodeClasses;
+
+inline Word checkedWord(const astNode* node) {
+  if (node->kind != AST_TOKEN) return Word::OTHER;
+  auto* token = nodeAs<const astNodeToken>(node);
+  unsigned code = static_cast<unsigned>(token->tokenCode);
+  uint8_t told = code < unsigned(kCodes) ? kCodeClasses.of[code] : kUntold;
+  if (told != kUntold) return Word(told);
+  if (code == T_WORD && token->text) return checkedText(token->text);
+  if (code == T_STRING && token->text && token->text[0] == '\'') return Word::LITERAL;
+  return wordOf(node);
 }
 
 }  // namespace
 
 const astNode* malformedAt(const astNodeList* list) {
-  thread_local std::vector<Word> open;  // OPEN or CASE
-  open.clear();
+  // The groups and CASEs open, as bits (1 for a CASE) while they fit in
+  // one word, then in the vector.
+  uint64_t openBits = 0;
+  size_t depth = 0;
+  thread_local std::vector<bool> deeper;
   // The list stands inside a group: it begins after a "(" and ends at a ")".
   Word before = Word::OPEN, previous = Word::OPEN;
   const astNode* last = nullptr;
-  for (astListCell* c = list ? list->head : nullptr;; c = c->next) {
-    const astNode* node = c ? c->value : nullptr;
-    Word word = c ? wordOf(node) : Word::CLOSE;
-    const astNode* at = node ? node : last;
-    // What stands after `previous`: "(*)", "t.*" and "**" are no operators.
-    bool star = previous == Word::STAR && (before == Word::OPEN || before == Word::DOT || before == Word::COMMA ||
-                                           word == Word::STAR);
-    if (needsOperand(previous) && !star && !(previous == Word::CASE && word == Word::WHEN) &&
-        (endsOperand(word) || joinsOnly(word)))
-      return at;
-    if ((previous == Word::OPEN || previous == Word::COMMA) && (joinsOnly(word) && word != Word::STAR)) return at;
-    // A "*" that begins an argument is all of it: COUNT(*).
-    if (previous == Word::STAR && (before == Word::OPEN || before == Word::COMMA) && word != Word::CLOSE &&
-        word != Word::COMMA)
-      return at;
-    if (previous == Word::COMMA && (word == Word::COMMA || word == Word::CLOSE)) return at;
-    if (previous == Word::OPEN && word == Word::COMMA) return at;
-    if ((previous == Word::LITERAL || previous == Word::CLOSE || previous == Word::END) && word == Word::LITERAL)
-      return at;
-    if (!c) return open.empty() ? nullptr : at;
+  for (astListCell* c = list ? list->head : nullptr; c; c = c->next) {
+    const astNode* node = c->value;
+    if (!node) continue;
+    Word word = checkedWord(node);
+    Verdict verdict = kPairs.after[size_t(previous)][size_t(word)];
+    if (verdict != FINE && (verdict == MALFORMED || malformedAfterStar(before, word))) return node;
     switch (word) {
       case Word::OPEN:
-        if (c->next && wordOf(c->next->value) == Word::SELECT) {
+        if (c->next && c->next->value && checkedWord(c->next->value) == Word::SELECT) {
           // A subquery is SQL: its ")" is all that matters here.
-          size_t depth = 1;
-          while (c->next && depth) {
+          size_t inner = 1;
+          while (c->next && inner) {
             c = c->next;
-            Word inner = wordOf(c->value);
-            depth += inner == Word::OPEN ? 1 : inner == Word::CLOSE ? size_t(-1) : 0;
+            Word next = c->value ? checkedWord(c->value) : Word::OTHER;
+            inner += next == Word::OPEN ? 1 : next == Word::CLOSE ? size_t(-1) : 0;
           }
-          if (depth) return c->value;
+          if (inner) return c->value;
+          node = c->value;
           word = Word::CLOSE;
           break;
         }
-        open.push_back(Word::OPEN);
+        [[fallthrough]];
+      case Word::CASE: {
+        bool isCase = word == Word::CASE;
+        if (depth < 64)
+          openBits = (openBits << 1) | (isCase ? 1 : 0);
+        else
+          deeper.push_back(isCase);
+        ++depth;
         break;
-      case Word::CASE:
-        open.push_back(Word::CASE);
-        break;
+      }
       case Word::CLOSE:
-        if (open.empty() || open.back() != Word::OPEN) return node;
-        open.pop_back();
+      case Word::END: {
+        if (!depth) return node;
+        bool isCase = depth > 64 ? bool(deeper.back()) : (openBits & 1) != 0;
+        if (isCase != (word == Word::END)) return node;
+        if (depth > 64)
+          deeper.pop_back();
+        else
+          openBits >>= 1;
+        --depth;
         break;
-      case Word::END:
-        if (open.empty() || open.back() != Word::CASE) return node;
-        open.pop_back();
-        break;
+      }
       default:
         break;
     }
     before = previous;
     previous = word;
-    last = c->value;
+    last = node;
   }
+  if (depth > 64) deeper.clear();
+  // The tokens end as at a ")".
+  Verdict verdict = kPairs.after[size_t(previous)][size_t(Word::CLOSE)];
+  if (verdict != FINE && (verdict == MALFORMED || malformedAfterStar(before, Word::CLOSE))) return last;
+  return depth ? last : nullptr;
 }
-
 
 }  // namespace expr

@@ -906,9 +906,10 @@ bool holdsInexactForm(const astNodeList* tokens) {
     if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
-      if (!row || row->outcome != FunctionOutcome::TRANSLATED ||
-          std::find(formless, formless + formlessCount, row) != formless + formlessCount)
-        continue;
+      if (!row || row->outcome != FunctionOutcome::TRANSLATED) continue;
+      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS;
+      if (!readsOn) return true;
+      if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
       if (mayTakeForm(*row, c)) return true;
       if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
     }

@@ -30,7 +30,7 @@ void Tree::read(const Tokens& tokens) {
   words_.resize(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) words_[i] = wordOf(tokens[i]);
   nodes_.clear();
-  callsIndexed_ = false;
+  callsIndexed_ = callsAsked_ = false;
   pos_ = 0;
   // The whole list; a stray ")" or END there is an item as any token.
   items(0);
@@ -60,8 +60,14 @@ void Tree::append(int index, Tokens& out) const {
 }
 
 int Tree::callNamedAt(uint32_t at) const {
-  // Each name begins one call at most: an index of them, made at the first
-  // question, answers every later one at once.
+  // Each name begins one call at most. The first question reads the nodes;
+  // an index of them, made at the second, answers every later one at once.
+  if (!callsIndexed_ && !callsAsked_) {
+    callsAsked_ = true;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].kind == Kind::CALL && nodes_[i].begin == at) return static_cast<int>(i);
+    return -1;
+  }
   if (!callsIndexed_) {
     callAt_.assign(tokens_->size(), -1);
     for (size_t i = nodes_.size(); i-- > 0;)

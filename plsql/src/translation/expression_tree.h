@@ -121,6 +121,7 @@ class Tree {
   uint32_t pos_ = 0;
   mutable std::vector<int32_t> callAt_;  // by a name's token: the call it begins
   mutable bool callsIndexed_ = false;
+  mutable bool callsAsked_ = false;
 };
 
 // A list's tree, read at the first question that needs it, for a walk
