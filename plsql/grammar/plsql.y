@@ -2035,10 +2035,14 @@ exp_until_loop
         {
             int first = parserFirstToken(yychar);
             int last = 0;
+            /* WHILE's condition is a value; a FOR's range is not. */
+            bool condition = YY_ACCESSING_SYMBOL(+*yyssp) == YYSYMBOL_T_WHILE;
             $$ = read_token_run(ctx, &yylval, READ_CONSUME, first, &last, T_LOOP);
             yychar = XXEMPTY;
             if (!$$)
                 reportError(ctx, "Missing expression");
+            else if (condition)
+                parserValue(ctx, $$);
         }
     ;
 

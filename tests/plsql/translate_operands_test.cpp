@@ -257,6 +257,36 @@ const SoundCase kMalformed[] = {
      "Malformed expression|0|2|;|  x NUMBER := 1 -;\n"
      "Malformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
      "Malformed expression|0|7|;|  RETURN x / ;\n"},
+    {"AWhileConditionEndingInAnOperator", false,
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n"
+     "  WHILE a < LOOP\n"
+     "    x := 1;\n"
+     "  END LOOP;\n"
+     "  FOR i IN 1..a LOOP x := 2; END LOOP;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE a NUMBER;\n"
+     "\n"
+     "  WHILE a < DO\n"
+     "  SET x = 1;\n"
+     "  END WHILE;\n"
+     "\n"
+     "  BEGIN\n"
+     "  DECLARE i INTEGER DEFAULT 1;\n"
+     "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
+     "  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(a, 0);\n"
+     "\n"
+     "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n"
+     "  SET x = 2;\n"
+     "  SET i = i + 1;\n"
+     "  END WHILE;\n"
+     "\n"
+     "  END;\n"
+     "END@\n",
+     "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
 };
 
 TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(kMalformed); }

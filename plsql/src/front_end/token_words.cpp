@@ -455,6 +455,7 @@ const astNode* malformedAt(const astNodeList* list) {
   uint64_t openBits = 0;
   size_t depth = 0;
   thread_local std::vector<bool> deeper;
+  deeper.clear();
   // The list stands inside a group: it begins after a "(" and ends at a ")".
   Word before = Word::OPEN, previous = Word::OPEN;
   const astNode* last = nullptr;
@@ -508,7 +509,6 @@ const astNode* malformedAt(const astNodeList* list) {
     previous = word;
     last = node;
   }
-  if (depth > 64) deeper.clear();
   // The tokens end as at a ")".
   Verdict verdict = kPairs.after[size_t(previous)][size_t(Word::CLOSE)];
   if (verdict != FINE && (verdict == MALFORMED || malformedAfterStar(before, Word::CLOSE))) return last;
