@@ -1517,9 +1517,9 @@ opt_arg_dflt
     : %empty  /* 249 */
         { $$ = nullptr; }
     | T_DEFAULT  /* 250 */
-        { $$ = COLLECT("Missing default value", ')', T_COMMA); }
+        { $$ = parserValue(ctx, COLLECT("Missing default value", ')', T_COMMA)); }
     | T_ASSIGN  /* 251 */
-        { $$ = COLLECT("Missing default value", ')', T_COMMA); }
+        { $$ = parserValue(ctx, COLLECT("Missing default value", ')', T_COMMA)); }
     ;
 
 proc_stmts
@@ -1590,9 +1590,9 @@ stmt_pragma
 
 stmt_assign
     : varName lno T_ASSIGN exp_until_semi ';'  /* 283 */
-        { $$ = newAssign(static_cast<int>($2), $1, $4); }
+        { $$ = newAssign(static_cast<int>($2), $1, parserValue(ctx, $4)); }
     | T_TRIG_VAR lno T_ASSIGN exp_until_semi ';'  /* 284 */
-        { $$ = newAssign(static_cast<int>($2), $1, $4); }
+        { $$ = newAssign(static_cast<int>($2), $1, parserValue(ctx, $4)); }
     ;
 
 stmt_if
@@ -1709,7 +1709,7 @@ stmt_return
     : T_RETURN opt_exp_until_semi ';'  /* 300 */
         {
             astNodeReturn *node = astMake<astNodeReturn>($<line>1);
-            node->expr = $2;
+            node->expr = parserValue(ctx, $2);
             $$ = node;
         }
     ;
@@ -1971,7 +1971,7 @@ optCTE
 
 dflt_value
     : %empty  /* 342 */
-        { $$ = COLLECT("Missing default value", T_COMMA, ')', ';'); }
+        { $$ = parserValue(ctx, COLLECT("Missing default value", T_COMMA, ')', ';')); }
     ;
 
 /* The branches of an IF up to the THEN of the last one, whose statements
@@ -1999,7 +1999,7 @@ else_sect
 
 exp_until_then
     : %empty  /* 347 */
-        { $$ = COLLECT("Missing expression", T_THEN); }
+        { $$ = parserValue(ctx, COLLECT("Missing expression", T_THEN)); }
     ;
 
 exp_until_select
@@ -2035,10 +2035,14 @@ exp_until_loop
         {
             int first = parserFirstToken(yychar);
             int last = 0;
+            /* WHILE's condition is a value; a FOR's range is not. */
+            bool condition = YY_ACCESSING_SYMBOL(+*yyssp) == YYSYMBOL_T_WHILE;
             $$ = read_token_run(ctx, &yylval, READ_CONSUME, first, &last, T_LOOP);
             yychar = XXEMPTY;
             if (!$$)
                 reportError(ctx, "Missing expression");
+            else if (condition)
+                parserValue(ctx, $$);
         }
     ;
 
@@ -2151,14 +2155,14 @@ lno
 
 opt_assign
     : T_ASSIGN exp_until_semi ';'  /* 386 */
-        { $$ = $2; }
+        { $$ = parserValue(ctx, $2); }
     | %empty  /* 387 */
         { $$ = nullptr; }
     ;
 
 opt_when_expr
     : T_WHEN exp_until_semi  /* 388 */
-        { $$ = $2; }
+        { $$ = parserValue(ctx, $2); }
     | %empty  /* 389 */
         { $$ = nullptr; }
     ;
@@ -2172,9 +2176,9 @@ opt_rec_colname
 
 param_exp
     : T_WORD lno '(' actual_args ')' opt_rec_colname opt_assign  /* 392 */
-        { $$ = callOrAssign(ctx, static_cast<int>($2), $1, $4, $6, $7); }
+        { $$ = callOrAssign(ctx, static_cast<int>($2), $1, parserValue(ctx, $4), $6, $7); }
     | T_DTYPE lno '(' actual_args ')' opt_rec_colname opt_assign  /* 393 */
-        { $$ = callOrAssign(ctx, static_cast<int>($2), $1, $4, $6, $7); }
+        { $$ = callOrAssign(ctx, static_cast<int>($2), $1, parserValue(ctx, $4), $6, $7); }
     ;
 
 actual_args
@@ -2284,7 +2288,7 @@ exp_until_commaparen
 
 opt_exp_until_when
     : %empty  /* 419 */
-        { $$ = COLLECT(nullptr, T_WHEN); }
+        { $$ = parserValue(ctx, COLLECT(nullptr, T_WHEN)); }
     ;
 
 as_is

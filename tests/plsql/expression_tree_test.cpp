@@ -142,6 +142,34 @@ TEST(ExpressionTree, PrecedenceAndAssociativity) {
   }
 }
 
+// Every operand the grammar takes reads as one: inquiry directives, float
+// and double literals, SQLCODE and SQLERRM, remote names, host variables,
+// PRIOR, collection methods, cursor attributes, a call's member, named
+// arguments.
+TEST(ExpressionTree, EveryOperandReads) {
+  const Case cases[] = {
+      {"2f ** 2", "(** 2f 2)"},
+      {"a / 2d", "(/ a 2d)"},
+      {"a / $$PLSQL_LINE", "(/ a $$PLSQL_LINE)"},
+      {"$$PLSQL_UNIT || 'x'", "(|| $$PLSQL_UNIT 'x')"},
+      {"SQLCODE + 1", "(+ SQLCODE 1)"},
+      {"SQLERRM || 'x'", "(|| SQLERRM 'x')"},
+      {"SQLERRM(SQLCODE) || 'x'", "(|| (SQLERRM SQLCODE) 'x')"},
+      {"b@lnk + 1", "(+ b@lnk 1)"},
+      {"f@lnk(1) + 1", "(+ (f@lnk 1) 1)"},
+      {":h + 1", "(+ :h 1)"},
+      {"PRIOR a = b", "(= (PRIOR a) b)"},
+      {"t.COUNT + t.LAST", "(+ t.COUNT t.LAST)"},
+      {"t.EXISTS(1) AND t.FIRST > 0", "(AND (t.EXISTS 1) (> t.FIRST 0))"},
+      {"c%ROWCOUNT + 1", "(+ c 1)"},
+      {"SQL%ROWCOUNT + 1", "(+ SQL%ROWCOUNT 1)"},
+      {"c%FOUND AND x", "(AND c x)"},
+      {"t(i).f * 2", "(* (. (t i) f) 2)"},
+      {"f(p => 1, q => a + 1) + 1", "(+ (f {p [=>] 1} {q [=>] (+ a 1)}) 1)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scannedShape(c.text), c.shape) << c.text;
+}
+
 // A list that a syntax error left: every token is read once, and what does
 // not close ends with the list.
 TEST(ExpressionTree, BrokenListsReadToTheirEnd) {

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "parse_errors.h"
 #include "plsql_parser.hpp"
 #include "run_pool.h"
+#include "token_words.h"
 
 int parserFirstToken(int lookahead)
 {
@@ -23,6 +25,14 @@ astNodeList* parserCollect(ParseContext* context, TokenValue* value, int lookahe
                                      stop2, stop3, stop4, stop5);
   if (!list && message)
     reportError(context, message);
+  return list;
+}
+
+astNodeList* parserValue(ParseContext* context, astNodeList* list)
+{
+  const astNode* bad = expr::malformedAt(list);
+  if (bad)
+    reportErrorAtLine(context, "Malformed expression", bad->line);
   return list;
 }
 

@@ -18,6 +18,11 @@ int parserFirstToken(int lookahead);
 astNodeList* parserCollect(ParseContext* context, TokenValue* value, int lookahead, const char* message, int stop1,
                            int stop2 = 0, int stop3 = 0, int stop4 = 0, int stop5 = 0);
 
+// The tokens of a value (an assignment's, a condition's, a default, a
+// call's arguments) that make no expression are malformed source: a syntax
+// error at the line of the token where they fail. Returns the list.
+astNodeList* parserValue(ParseContext* context, astNodeList* list);
+
 // decl_datatype / formal_arg_type: the datatype reader over a type name,
 // with the reports of a missing type and (when checkPercent) of more than
 // one %TYPE or %ROWTYPE.

@@ -73,6 +73,7 @@ void initScanner(ParseContext* context) {
   extra->textData = static_cast<char*>(poolAlloc(80));
   extra->textLength = 0;
   xxset_debug(std::getenv("CROSS_DEBUG_PARSER") ? 1 : 0, scanner);
+  extra->tracing = tracing(scanner);
   context->probes.tokenText = scannerCurrentText;
   context->probes.lineStart = scannerLineStart;
   context->probes.line = scannerLineOf;
@@ -113,9 +114,17 @@ int scannerRead(ScannerExtra* extra, char* buffer, size_t size) {
   return int(n);
 }
 
+// Whether `held` is the `length` bytes of `text`: most tokens are short,
+// and the loop costs less than a call.
+static bool sameText(const char* held, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (held[i] != text[i]) return false;
+  return held[length] == '\0';
+}
+
 char* scannerTokenText(ScannerExtra* extra, int code, const char* text, size_t length) {
   char** slot = code >= 0 && code < kTokenTextSlots ? &extra->tokenTexts[code] : nullptr;
-  if (slot && *slot && std::strncmp(*slot, text, length) == 0 && (*slot)[length] == '\0') return *slot;
+  if (slot && *slot && sameText(*slot, text, length)) return *slot;
   char* copy = poolBumpTextIn(poolCurrent(), text, length);
   if (slot) *slot = copy;
   return copy;
@@ -159,11 +168,11 @@ int nextToken(TokenValue* value, ParseContext* context) {
   ScannerExtra* extra = extraOf(context);
   if (extra->pushed) {
     extra->pushed = false;
-    if (tracing(context->scanner)) errorPrintf("** returning pushback %d\n", extra->pushedToken);
+    if (extra->tracing) errorPrintf("** returning pushback %d\n", extra->pushedToken);
     return extra->pushedToken;
   }
   int code = xxlex(value, static_cast<yyscan_t>(context->scanner));
-  if (tracing(context->scanner)) errorPrintf("** returning %d - %s\n", code, currentText(context->scanner));
+  if (extra->tracing) errorPrintf("** returning %d - %s\n", code, currentText(context->scanner));
   if (code == 0) {
     if (extra->commentStartLine != -1)
       reportLexicalError(context->scanner, "Unterminated comment", extra->commentStartLine + 1);
@@ -190,24 +199,38 @@ astNodeToken* currentTokenNode(ParseContext* context, TokenValue* value, int cod
   return makeTokenNodeAlt(code, currentText(context->scanner), alt, scannerCurrentLine(context));
 }
 
-bool isStopToken(int t, const int* stops) {
-  for (int i = 0; i < 5; ++i)
-    if (stops[i] != 0 && stops[i] == t) return true;
-  return false;
+// SQLERRM(n): a call of the function, its "(" read with its name.
+[[gnu::noinline]] astNodeList* sqlerrmCall(ParseContext* context, astNodeList* list) {
+  int line = scannerCurrentLine(context);
+  list = listAppend(list, makeTokenNode(T_WORD, "SQLERRM", line));
+  return listAppend(list, makeTokenNode('(', "(", line));
 }
+
+struct StopSet {
+  static constexpr int kCodes = 512;
+  uint64_t bits[kCodes / 64] = {};
+  void add(int code) {
+    if (code > 0 && code < kCodes) bits[code / 64] |= uint64_t(1) << (code % 64);
+  }
+  bool holds(int code) const { return code > 0 && code < kCodes && (bits[code / 64] >> (code % 64)) & 1; }
+};
 
 }  // namespace
 
 astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, int current, int* lastToken,
                             int stop1, int stop2, int stop3, int stop4, int stop5) {
-  const int stops[5] = {stop1, stop2, stop3, stop4, stop5};
+  // The stop codes as bits, one test a token; ';' stops a run whose first
+  // stop is not the terminator.
+  StopSet stops;
+  for (int stop : {stop1, stop2, stop3, stop4, stop5}) stops.add(stop);
+  if (stop1 != T_TERMINATOR) stops.add(';');
   int t = current;
   if (t == T_no_lookahead) t = nextToken(value, context);
   astNodeList* list = nullptr;
   int depth = 0;
   for (;;) {
     if (t == T_TERMINATOR || t <= 0) break;
-    bool stopHere = depth == 0 && (isStopToken(t, stops) || (t == ';' && stop1 != T_TERMINATOR));
+    bool stopHere = depth == 0 && stops.holds(t);
     if (stopHere) {
       if (mode == READ_COLLECT) {
         if (!(t == ';' && stop1 == T_TERMINATOR)) list = listAppend(list, currentTokenNode(context, value, t));
@@ -231,6 +254,9 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
       // token replaces: its cells join the run instead of being copied.
       list = listAbsorb(list, value->value.list, &extraOf(context)->spareLists);
       value->value.list = nullptr;
+    } else if (t == T_SQLERRMFUNC) [[unlikely]] {
+      list = sqlerrmCall(context, list);
+      ++depth;
     } else {
       list = listAppend(list, currentTokenNode(context, value, t));
     }

@@ -59,6 +59,8 @@ struct ScannerExtra {
   // List nodes of words that a token run took the cells of, for the next
   // words' lists (listAbsorb, listNewFrom).
   astNodeList* spareLists;
+  // The scanner's debug flag, read once: every token asks.
+  bool tracing;
 };
 
 // Reader modes.

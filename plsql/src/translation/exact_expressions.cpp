@@ -4,10 +4,12 @@
 // puts every token list that the emitter writes in this form, so
 // expressions in assignments, conditions, defaults, loop bounds and SQL
 // statements alike are covered.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -56,6 +58,53 @@ void pushCall(Tokens& out, const char* name, const std::vector<Tokens>& argument
   out.push_back(made(")", line));
 }
 
+// ---- long values held once ----
+
+// A form takes a value of many tokens as one token that stands for them,
+// so that a value nested in n forms is copied once, not n times, and a
+// value a form writes twice is held once; the tokens are put in place when
+// the whole expression is written out.
+constexpr int kSpliceCode = -0x5000;
+constexpr size_t kSplicedAbove = 16;
+
+struct Splice {
+  Tokens tokens;
+  size_t length;   // the tokens it stands for, its own splices put in place
+  int whole = -1;  // whether they are one operand; -1 until asked
+};
+thread_local std::vector<Splice> splices;
+
+bool isSplice(const astNode* node) { return codeOf(node) == kSpliceCode; }
+Splice& spliceOf(const astNode* node) { return splices[size_t(node->line)]; }
+
+size_t flatLength(const Tokens& tokens) {
+  size_t length = 0;
+  for (const astNode* token : tokens) length += isSplice(token) ? spliceOf(token).length : 1;
+  return length;
+}
+
+astNode* spliceToken(Tokens tokens, size_t length) {
+  splices.push_back(Splice{std::move(tokens), length});
+  return rewrite::makeToken(kSpliceCode, "", static_cast<int>(splices.size() - 1));
+}
+
+// The tokens with every splice put in place, however deep they nest.
+void flatten(const Tokens& in, Tokens& out) {
+  std::vector<std::pair<const Tokens*, size_t>> stack{{&in, 0}};
+  while (!stack.empty()) {
+    auto& [tokens, at] = stack.back();
+    if (at == tokens->size()) {
+      stack.pop_back();
+      continue;
+    }
+    astNode* token = (*tokens)[at++];
+    if (isSplice(token))
+      stack.push_back({&spliceOf(token).tokens, 0});
+    else
+      out.push_back(token);
+  }
+}
+
 // The one expression that written tokens make, as the tree reads them;
 // -1 when they make none or more.
 int wholeExpression(const expr::Tree& tree) {
@@ -91,6 +140,11 @@ bool isWholeOperand(const expr::Tree& tree, int node, bool written) {
 
 // Whether written tokens are one operand, as isWholeOperand tells it.
 bool isOneOperand(const Tokens& tokens) {
+  if (tokens.size() == 1 && isSplice(tokens[0])) {
+    Splice& held = spliceOf(tokens[0]);
+    if (held.whole < 0) held.whole = isOneOperand(held.tokens) ? 1 : 0;
+    return held.whole == 1;
+  }
   expr::Tree tree(tokens);
   return isWholeOperand(tree, wholeExpression(tree), false);
 }
@@ -99,6 +153,8 @@ bool isOneOperand(const Tokens& tokens) {
 // parentheses.
 void pushOperand(Tokens& out, const Tokens& tokens, int line) {
   bool whole = isOneOperand(tokens);
+  // Its own tokens, so that what is written around it sees them as they are.
+  if (whole && tokens.size() == 1 && isSplice(tokens[0])) return append(out, spliceOf(tokens[0]).tokens);
   if (!whole) out.push_back(made("(", line));
   append(out, tokens);
   if (!whole) out.push_back(made(")", line));
@@ -115,17 +171,28 @@ bool isNonZeroNumber(const Tokens& value) {
 
 // Whether a value holds a call of an aggregate, or a call with a window
 // (f(...) OVER (...)).
+// Each node's answer is kept for the tree being written, so that the
+// values of nested forms do not walk their operands again each.
+thread_local const expr::Tree* aggregatesOf = nullptr;
+thread_local std::vector<int8_t> aggregates;  // by node: 1, 0, or -1 before it is asked
+
 bool holdsAggregate(const expr::Tree& tree, int node) {
+  if (aggregatesOf != &tree || aggregates.size() != size_t(tree.size())) {
+    aggregatesOf = &tree;
+    aggregates.assign(size_t(tree.size()), -1);
+  }
+  int8_t& known = aggregates[size_t(node)];
+  if (known >= 0) return known == 1;
   const expr::Node& n = tree[node];
+  bool holds = false;
   if (n.kind == expr::Kind::CALL) {
     const char* name = tree.length(n.child) == 1 ? textOf(tree.firstToken(n.child)) : nullptr;
     const BuiltinFunction* row = name ? builtinNamed(name) : nullptr;
-    if (row && row->kind == FunctionKind::AGGREGATE) return true;
-    if (textIs(tree.token(n.end), "OVER")) return true;
+    holds = (row && row->kind == FunctionKind::AGGREGATE) || textIs(tree.token(n.end), "OVER");
   }
-  for (int c = n.child; c >= 0; c = tree[c].next)
-    if (holdsAggregate(tree, c)) return true;
-  return false;
+  for (int c = n.child; c >= 0 && !holds; c = tree[c].next) holds = holdsAggregate(tree, c);
+  aggregates[size_t(node)] = holds ? 1 : 0;
+  return holds;
 }
 
 // A value that a form writes: its tokens in their own form, and whether
@@ -150,7 +217,14 @@ struct Value {
   // Read once from a query over one row, as it may not be written twice.
   bool once() const { return !twice() && bindable(); }
   // A group's own parentheses are those of the call it goes in.
-  Tokens inner() const { return group ? slice(tokens, 1, tokens.size() - 1) : tokens; }
+  Tokens inner() const {
+    if (!group) return tokens;
+    if (tokens.size() == 1 && isSplice(tokens[0])) {
+      const Tokens& held = spliceOf(tokens[0]).tokens;
+      return {spliceToken(slice(held, 1, held.size() - 1), length - 2)};
+    }
+    return slice(tokens, 1, tokens.size() - 1);
+  }
 };
 
 // An argument that holds a call of a routine with effects (a function of
@@ -183,7 +257,7 @@ void pushBound(Tokens& out, const std::vector<std::pair<Tokens, const char*>>& v
 // SQLSTATE the one that the exception map gives ZERO_DIVIDE, so that its
 // handlers take the error. A divisor that holds a call is evaluated once,
 // and a long one written once: the CASE reads it from a query over one row.
-void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line) {
+void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr) {
   const Tokens& divisor = written.tokens;
   static const std::string sqlstate = std::string("'") + mappedSqlstate(exceptionMap, "ZERO_DIVIDE") + "'";
   auto value = [&](Tokens& to, const Tokens& d) {
@@ -194,7 +268,7 @@ void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line) {
   if (isNonZeroNumber(divisor)) return value(out, divisor);
   auto guard = [&](Tokens& to, const Tokens& d) {
     to.push_back(made("CASE", line));
-    append(to, d);
+    append(to, zeroTest ? *zeroTest : d);
     words(to, {"WHEN", "0", "THEN", "RAISE_ERROR", "(", sqlstate.c_str(), ",", "'division by zero'", ")", "ELSE"},
           line);
     value(to, d);
@@ -729,10 +803,12 @@ class ExactWriter {
   Value value(int node) {
     Value v;
     write(node, v.tokens);
-    v.length = v.tokens.size();
+    v.length = flatLength(v.tokens);
     // A subquery's parentheses are its own.
-    v.group = v.length >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == v.length - 1 &&
+    size_t size = v.tokens.size();
+    v.group = size >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == size - 1 &&
               expr::wordOf(v.tokens[1]) != expr::Word::SELECT;
+    if (v.length > kSplicedAbove) v.tokens = {spliceToken(std::move(v.tokens), v.length)};
     v.tree = &tree_;
     v.node = node;
     v.state = state_;
@@ -757,6 +833,12 @@ class ExactWriter {
     astNode* slash = tree_.token(n.at);
     int line = slash->line;
     write(n.child, out);
+    // The left operand's last tokens as they are.
+    while (!out.empty() && isSplice(out.back())) {
+      Tokens held = spliceOf(out.back()).tokens;
+      out.pop_back();
+      append(out, held);
+    }
     bool leftDone = false;
     // END closes a CASE (a guarded divisor among them), not a name.
     if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
@@ -776,7 +858,30 @@ class ExactWriter {
     }
     Value written = value(divisor);
     out.push_back(slash);
+    // A quotient b / e that may be neither written twice nor read once (a
+    // long one that holds an aggregate) is zero where its dividend is: the
+    // test writes b, and the quotient, whose own divisor is guarded, is
+    // written once, so that nested divisors stay of the source's size.
+    if (!written.twice() && !written.once()) {
+      int dividend = dividendOf(divisor);
+      if (dividend >= 0) {
+        Value test = value(dividend);
+        if (test.twice()) return pushDivisor(out, written, !leftDone, line, &test.tokens);
+      }
+    }
     pushDivisor(out, written, !leftDone, line);
+  }
+
+  // The dividend of a divisor that is a quotient in parentheses, (b / e);
+  // -1 for another divisor.
+  int dividendOf(int divisor) {
+    int node = divisor;
+    while (node >= 0 && tree_[node].kind == expr::Kind::GROUP && tree_.childCount(node) == 1)
+      node = tree_.only(tree_[node].child);
+    if (node < 0 || tree_[node].kind != expr::Kind::BINARY || tree_[node].op != expr::Op::DIVIDE ||
+        codeOf(tree_.token(tree_[node].at)) != '/')
+      return -1;
+    return tree_[node].child;
   }
 
   const expr::Tree& tree_;
@@ -791,13 +896,22 @@ namespace rewrite {
 
 bool holdsInexactForm(const astNodeList* tokens) {
   const astNode* previous = nullptr;
+  // Rows whose form no later token allows: none after a later call either,
+  // so that nested calls do not read the list's rest again each.
+  const BuiltinFunction* formless[4] = {};
+  size_t formlessCount = 0;
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
     if (!text) continue;
     if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
-      if (row && row->outcome == FunctionOutcome::TRANSLATED && mayTakeForm(*row, c)) return true;
+      if (!row || row->outcome != FunctionOutcome::TRANSLATED) continue;
+      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS;
+      if (!readsOn) return true;
+      if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
+      if (mayTakeForm(*row, c)) return true;
+      if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
     }
   }
   return false;
@@ -812,7 +926,15 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
   out.clear();
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
+  splices.clear();
+  aggregatesOf = nullptr;
   ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);
+  if (!splices.empty()) {
+    thread_local Tokens held;
+    held.swap(out);
+    out.clear();
+    flatten(held, out);
+  }
   if (out == in) return tokens;
   astNodeList* list = nullptr;
   for (astNode* token : out) list = listAppend(list, token);

@@ -17,147 +17,6 @@ namespace expr {
 
 namespace {
 
-struct NamedWord {
-  const char* text;
-  Word word;
-};
-
-// Words that take a part in expressions or SQL's clauses, not names of
-// anything: the one list of words that a "(" may follow without a call.
-constexpr NamedWord kWords[] = {
-    {"ALL", Word::QUANTIFIER},
-    {"AND", Word::AND},
-    {"ANY", Word::QUANTIFIER},
-    {"AS", Word::OTHER},
-    {"BETWEEN", Word::BETWEEN},
-    {"BY", Word::OTHER},
-    {"CASE", Word::CASE},
-    {"CONNECT", Word::KEYWORD},
-    {"DISTINCT", Word::KEYWORD},
-    {"ELSE", Word::ELSE},
-    {"END", Word::END},
-    {"ESCAPE", Word::ESCAPE},
-    {"EXISTS", Word::EXISTS},
-    {"FROM", Word::OTHER},
-    {"GROUP", Word::KEYWORD},
-    {"HAVING", Word::KEYWORD},
-    {"IN", Word::IN},
-    {"INTERSECT", Word::KEYWORD},
-    {"INTO", Word::OTHER},
-    {"IS", Word::IS},
-    {"JOIN", Word::KEYWORD},
-    {"KEEP", Word::KEYWORD},
-    {"LIKE", Word::LIKE},
-    {"LIKE2", Word::LIKE},
-    {"LIKE4", Word::LIKE},
-    {"LIKEC", Word::LIKE},
-    {"MEMBER", Word::KEYWORD},
-    {"MINUS", Word::KEYWORD},
-    {"MULTISET", Word::KEYWORD},
-    {"NOT", Word::NOT},
-    {"NULL", Word::LITERAL},
-    {"ON", Word::OTHER},
-    {"OR", Word::OR},
-    {"ORDER", Word::KEYWORD},
-    {"OVER", Word::KEYWORD},
-    {"PRIOR", Word::PRIOR},
-    {"RETURN", Word::OTHER},
-    {"SELECT", Word::SELECT},
-    {"SET", Word::KEYWORD},
-    {"SOME", Word::QUANTIFIER},
-    {"SUBMULTISET", Word::KEYWORD},
-    {"THEN", Word::THEN},
-    {"UNION", Word::KEYWORD},
-    {"USING", Word::OTHER},
-    {"VALUES", Word::OTHER},
-    {"WHEN", Word::WHEN},
-    {"WHERE", Word::OTHER},
-    {"WITH", Word::SELECT},
-    {"WITHIN", Word::KEYWORD},
-};
-
-// The lengths (bit n for n characters) of the words above, by their first
-// letter: most words are told to be names by these alone.
-struct WordLengths {
-  uint32_t byLetter[26] = {};
-  uint8_t first[26] = {};  // the first word of each letter: the list is in order
-  constexpr WordLengths() {
-    for (size_t i = std::size(kWords); i-- > 0;) {
-      const NamedWord& known = kWords[i];
-      size_t length = 0;
-      while (known.text[length]) ++length;
-      byLetter[known.text[0] - 'A'] |= uint32_t(1) << length;
-      first[known.text[0] - 'A'] = static_cast<uint8_t>(i);
-    }
-  }
-};
-constexpr WordLengths kWordLengths;
-
-constexpr bool wordsInOrder() {
-  for (size_t i = 1; i < std::size(kWords); ++i)
-    if (kWords[i].text[0] < kWords[i - 1].text[0]) return false;
-  return true;
-}
-static_assert(wordsInOrder(), "the words are looked up from the first of their letter");
-
-// A word's class: a name unless the list above holds it.
-Word wordText(const char* text) {
-  unsigned letter = static_cast<unsigned>(foldAscii(text[0]) - 'a');
-  if (letter >= 26 || !kWordLengths.byLetter[letter]) return Word::NAME;
-  size_t length = 1;
-  while (length < 12 && text[length]) ++length;
-  if (length >= 12 || !(kWordLengths.byLetter[letter] & (uint32_t(1) << length))) return Word::NAME;
-  for (size_t i = kWordLengths.first[letter]; i < std::size(kWords) && kWords[i].text[0] - 'A' == int(letter); ++i)
-    if (sameFolded(text, kWords[i].text)) return kWords[i].word;
-  return Word::NAME;
-}
-
-// The class of a sign of one character; OTHER for any other character.
-Word signWord(char c) {
-  switch (c) {
-    case '(':
-      return Word::OPEN;
-    case ')':
-      return Word::CLOSE;
-    case ',':
-      return Word::COMMA;
-    case '.':
-      return Word::DOT;
-    case '+':
-      return Word::PLUS;
-    case '-':
-      return Word::MINUS;
-    case '*':
-      return Word::STAR;
-    case '/':
-      return Word::SLASH;
-    case '=':
-    case '<':
-    case '>':
-      return Word::COMPARE;
-    default:
-      return Word::OTHER;
-  }
-}
-
-// The class of a token the translation made (of the string code) by its
-// text: a literal, a sign, or a word as above.
-Word madeText(const char* text) {
-  char c = text[0];
-  if (c == '\'' || ((c == 'N' || c == 'n') && text[1] == '\'')) return Word::LITERAL;
-  if (c >= '0' && c <= '9') return Word::LITERAL;
-  if (c == '.' && text[1] >= '0' && text[1] <= '9') return Word::LITERAL;
-  if (!text[1]) {
-    Word sign = signWord(c);
-    if (sign != Word::OTHER) return sign;
-  }
-  if ((c == '|' && text[1] == '|' && !text[2])) return Word::CONCAT;
-  if ((c == '<' || c == '>' || c == '!' || c == '^' || c == '~') && text[1] == '=' && !text[2]) return Word::COMPARE;
-  if (c == '<' && text[1] == '>' && !text[2]) return Word::COMPARE;
-  if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '"') return wordText(text);
-  return Word::OTHER;
-}
-
 bool isNullWord(const astNode* node) {
   if (!node || node->kind != AST_TOKEN) return false;
   auto* token = nodeAs<const astNodeToken>(node);
@@ -166,99 +25,12 @@ bool isNullWord(const astNode* node) {
 
 }  // namespace
 
-Word wordOf(const astNode* node) {
-  if (!node || node->kind != AST_TOKEN) return Word::OTHER;
-  auto* token = nodeAs<const astNodeToken>(node);
-  const char* text = token->text;
-  switch (token->tokenCode) {
-    case '(':
-    case ')':
-    case '.':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-      return signWord(static_cast<char>(token->tokenCode));
-    case T_COMMA:
-      return Word::COMMA;
-    case T_CONCAT:
-      return Word::CONCAT;
-    case T_COMPARISON:
-      return Word::COMPARE;
-    case T_OR:
-      return Word::OR;
-    case T_NOT:
-      return Word::NOT;
-    case T_IS:
-      return Word::IS;
-    case T_IN:
-      return Word::IN;
-    case T_CASE:
-      return Word::CASE;
-    case T_WHEN:
-      return Word::WHEN;
-    case T_THEN:
-      return Word::THEN;
-    case T_ELSE:
-      return Word::ELSE;
-    case T_END:
-      return Word::END;
-    case T_SELECT:
-    case T_WITH:
-      return Word::SELECT;
-    case T_NULL:
-    case T_DIGITS:
-    case T_NUMERICNO:
-      return Word::LITERAL;
-    case T_WORD:
-      return text && text[0] ? wordText(text) : Word::OTHER;
-    case T_STRING:
-      return text && text[0] ? madeText(text) : Word::OTHER;
-    case T_FROM:
-    case T_WHERE:
-    case T_INTO:
-    case T_AS:
-    case T_ON:
-    case T_USING:
-    case T_VALUES:
-    case T_BY:
-    case T_RETURN:
-    case T_RETURNING:
-    case T_FOR:
-    case T_BULK:
-    case T_COLLECT:
-    case T_UNIQUE:
-    case T_UPDATE:
-    case T_DELETE:
-    case T_INSERT:
-    case T_MERGE:
-    case T_ARGNAME:
-    case T_ASSIGN:
-    case T_DOTDOT:
-    case T_LOOP:
-    case T_IF:
-    case T_BEGIN:
-    case T_DECLARE:
-    case T_TERMINATOR:
-    case T_OF:
-    case T_START:
-    case T_ROW:
-      return Word::OTHER;
-    default:
-      // Other keywords name a column or a field as well (type, index, key);
-      // signs and unknown characters stand apart.
-      return text && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_' || text[0] == '"' ||
-                      (text[0] == ':' && text[1]))
-                 ? Word::NAME
-                 : Word::OTHER;
-  }
-}
-
 void Tree::read(const Tokens& tokens) {
   tokens_ = &tokens;
   words_.resize(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) words_[i] = wordOf(tokens[i]);
   nodes_.clear();
+  callsIndexed_ = callsAsked_ = false;
   pos_ = 0;
   // The whole list; a stray ")" or END there is an item as any token.
   items(0);
@@ -288,9 +60,22 @@ void Tree::append(int index, Tokens& out) const {
 }
 
 int Tree::callNamedAt(uint32_t at) const {
-  for (size_t i = 0; i < nodes_.size(); ++i)
-    if (nodes_[i].kind == Kind::CALL && nodes_[i].begin == at) return static_cast<int>(i);
-  return -1;
+  // Each name begins one call at most. The first question reads the nodes;
+  // an index of them, made at the second, answers every later one at once.
+  if (!callsIndexed_ && !callsAsked_) {
+    callsAsked_ = true;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].kind == Kind::CALL && nodes_[i].begin == at) return static_cast<int>(i);
+    return -1;
+  }
+  if (!callsIndexed_) {
+    callAt_.assign(tokens_->size(), -1);
+    for (size_t i = nodes_.size(); i-- > 0;)
+      if (nodes_[i].kind == Kind::CALL && nodes_[i].begin < callAt_.size())
+        callAt_[nodes_[i].begin] = static_cast<int32_t>(i);
+    callsIndexed_ = true;
+  }
+  return at < callAt_.size() ? callAt_[at] : -1;
 }
 
 const Tree& ListTree::of(const astNodeList* list) {
@@ -299,14 +84,58 @@ const Tree& ListTree::of(const astNodeList* list) {
     for (astListCell* c = list ? list->head : nullptr; c; c = c->next) tokens_.push_back(c->value);
     tree_.read(tokens_);
     list_ = list;
+    lastCell_ = nullptr;
   }
   return tree_;
 }
 
 uint32_t ListTree::indexOf(const astListCell* cell) const {
+  // A walk asks of its cells in their order: on from the last one asked.
+  if (lastCell_ && list_) {
+    uint32_t at = lastIndex_;
+    for (const astListCell* c = lastCell_; c; c = c->next, ++at)
+      if (c == cell) {
+        lastCell_ = c;
+        lastIndex_ = at;
+        return at;
+      }
+  }
   uint32_t at = 0;
-  for (astListCell* c = list_ ? list_->head : nullptr; c && c != cell; c = c->next) ++at;
+  astListCell* c = list_ ? list_->head : nullptr;
+  for (; c && c != cell; c = c->next) ++at;
+  lastCell_ = c;
+  lastIndex_ = at;
   return at;
+}
+
+bool ListTree::laterMatch(const astNodeList* list, const astListCell* cell, bool (*matches)(const astNode*)) {
+  if (matchList_ != list) {
+    matchList_ = list;
+    tests_[0] = tests_[1] = nullptr;
+    matchCell_ = nullptr;
+  }
+  size_t slot = tests_[0] == matches ? 0 : tests_[1] == matches ? 1 : tests_[0] ? 1 : 0;
+  if (tests_[slot] != matches) {
+    tests_[slot] = matches;
+    lastMatchEnd_[slot] = 0;
+    uint32_t at = 0;
+    for (const astListCell* c = list->head; c; c = c->next, ++at)
+      if (matches(c->value)) lastMatchEnd_[slot] = at + 1;
+  }
+  // The cell's place, counted on from the one asked before when it follows.
+  uint32_t at = 0;
+  const astListCell* c = nullptr;
+  if (matchCell_) {
+    at = matchIndex_;
+    for (c = matchCell_; c && c != cell; c = c->next) ++at;
+  }
+  if (!c) {
+    at = 0;
+    for (c = list->head; c && c != cell; c = c->next) ++at;
+  }
+  matchCell_ = c;
+  matchIndex_ = at;
+  return at + 1 < lastMatchEnd_[slot];
 }
 
 int Tree::make(Kind kind, uint32_t begin) {
@@ -515,11 +344,21 @@ int Tree::power() {
   return binary(Op::POWER, base, exponent, at);
 }
 
+// A word after a dot names a member, a keyword too: t.EXISTS(i), t.PRIOR(i),
+// t.DELETE, seq.NEXTVAL.
+bool Tree::isMember(uint32_t i) const {
+  if (at(i) == Word::NAME) return true;
+  const astNode* node = token(i);
+  if (!node || node->kind != AST_TOKEN) return false;
+  const char* text = nodeAs<const astNodeToken>(node)->text;
+  return text && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
+}
+
 // A primary, then a call's members: f(x).y, t(i).m(j).
 int Tree::postfix() {
   int node = primary();
   while (node >= 0 && (nodes_[size_t(node)].kind == Kind::CALL || nodes_[size_t(node)].kind == Kind::MEMBER) &&
-         nodes_[size_t(node)].closed && at(pos_) == Word::DOT && at(pos_ + 1) == Word::NAME) {
+         nodes_[size_t(node)].closed && at(pos_) == Word::DOT && isMember(pos_ + 1)) {
     uint32_t dot = pos_++;
     int member = name();
     int outer = make(Kind::MEMBER, nodes_[size_t(node)].begin);
@@ -537,7 +376,7 @@ int Tree::postfix() {
 int Tree::name() {
   int node = make(Kind::NAME, pos_);
   ++pos_;
-  while (at(pos_) == Word::DOT && (at(pos_ + 1) == Word::NAME || at(pos_ + 1) == Word::STAR)) pos_ += 2;
+  while (at(pos_) == Word::DOT && (isMember(pos_ + 1) || at(pos_ + 1) == Word::STAR)) pos_ += 2;
   nodes_[size_t(node)].end = pos_;
   if (at(pos_) != Word::OPEN) return node;
   return arguments(Kind::CALL, node);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ast.h"
+#include "token_words.h"
 
 namespace expr {
 
@@ -70,42 +71,6 @@ struct Node {
 
 using Tokens = std::vector<astNode*>;
 
-// The classes of tokens the reader tells apart, from a token's code and,
-// for words and the tokens the translation makes, its text.
-enum class Word : uint8_t {
-  OTHER,    // a keyword or sign that takes no part in expressions
-  NAME,     // a word that may name something
-  LITERAL,  // a number, a string literal, NULL
-  OPEN,
-  CLOSE,
-  COMMA,
-  DOT,
-  PLUS,
-  MINUS,
-  STAR,
-  SLASH,
-  CONCAT,
-  COMPARE,
-  AND,
-  OR,
-  NOT,
-  IS,
-  IN,
-  LIKE,
-  BETWEEN,
-  ESCAPE,
-  EXISTS,
-  QUANTIFIER,  // ANY SOME ALL
-  PRIOR,
-  CASE,
-  WHEN,
-  THEN,
-  ELSE,
-  END,
-  SELECT,   // SELECT, WITH
-  KEYWORD,  // other words that are no names before "(": OVER, and the clause words of SQL
-};
-Word wordOf(const astNode* node);
 
 class Tree {
  public:
@@ -146,6 +111,7 @@ class Tree {
   int postfix();
   int primary();
   int name();
+  bool isMember(uint32_t i) const;
   int arguments(Kind kind, int callee);
   int binary(Op op, int left, int right, uint32_t at);
 
@@ -153,6 +119,9 @@ class Tree {
   std::vector<Word> words_;
   std::vector<Node> nodes_;
   uint32_t pos_ = 0;
+  mutable std::vector<int32_t> callAt_;  // by a name's token: the call it begins
+  mutable bool callsIndexed_ = false;
+  mutable bool callsAsked_ = false;
 };
 
 // A list's tree, read at the first question that needs it, for a walk
@@ -162,13 +131,30 @@ class ListTree {
   const Tree& of(const astNodeList* list);
   // Where a cell's node stands among the list's tokens.
   uint32_t indexOf(const astListCell* cell) const;
+  // Whether a token after `cell` of `list` matches: the list's last match
+  // is found once for each test, so that a walk that asks of each of its
+  // cells reads the list once.
+  bool laterMatch(const astNodeList* list, const astListCell* cell, bool (*matches)(const astNode*));
   // The list changed: the next question reads it again.
-  void forget() { list_ = nullptr; }
+  void forget() {
+    list_ = nullptr;
+    lastCell_ = nullptr;
+    matchList_ = nullptr;
+  }
 
  private:
   const astNodeList* list_ = nullptr;
   Tokens tokens_;
   Tree tree_;
+  mutable const astListCell* lastCell_ = nullptr;  // the cell last asked of, and its place
+  mutable uint32_t lastIndex_ = 0;
+  // laterMatch's list, its tests and the place after each one's last match
+  // (0: none); the cell last asked of and its place.
+  const astNodeList* matchList_ = nullptr;
+  bool (*tests_[2])(const astNode*) = {};
+  uint32_t lastMatchEnd_[2] = {};
+  const astListCell* matchCell_ = nullptr;
+  uint32_t matchIndex_ = 0;
 };
 
 }  // namespace expr

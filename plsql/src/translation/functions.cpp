@@ -557,25 +557,36 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
 // told from the tokens after the name: NVL's form changes only a number
 // literal, the regular expressions' forms and record only a NULL or empty
 // argument (REGEXP_LIKE's flags always move).
-bool mayTakeForm(const BuiltinFunction& row, const astListCell* c) {
-  if (row.rule == FunctionRule::FIRST_RESULT_TYPE) {
-    for (c = c->next; c; c = c->next) {
-      const astNodeToken* token = rewrite::asToken(c->value);
-      int code = token ? token->tokenCode : 0;
-      if (code == T_DIGITS || code == T_NUMERICNO) return true;
-    }
-    return false;
-  }
-  if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0) {
-    for (c = c->next; c; c = c->next) {
-      const astNodeToken* token = rewrite::asToken(c->value);
-      if (token && token->text &&
-          (token->tokenCode == T_NULL || rewrite::equalsIgnoreCase(token->text, "NULL") ||
-           std::strcmp(token->text, "''") == 0))
-        return true;
-    }
-    return false;
-  }
+namespace {
+
+bool isNumberToken(const astNode* node) {
+  const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
+  int code = token ? token->tokenCode : 0;
+  return code == T_DIGITS || code == T_NUMERICNO;
+}
+
+bool isNullToken(const astNode* node) {
+  const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
+  return token && token->text &&
+         (token->tokenCode == T_NULL || rewrite::equalsIgnoreCase(token->text, "NULL") ||
+          std::strcmp(token->text, "''") == 0);
+}
+
+// Whether a token after `c` matches; a walk's tree of the list answers at
+// once for each of its cells.
+bool laterToken(const astListCell* c, const astNodeList* list, expr::ListTree* tree, bool (*matches)(const astNode*)) {
+  if (tree && list) return tree->laterMatch(list, c, matches);
+  for (c = c->next; c; c = c->next)
+    if (matches(c->value)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNodeList* list, expr::ListTree* tree) {
+  if (row.rule == FunctionRule::FIRST_RESULT_TYPE) return laterToken(c, list, tree, isNumberToken);
+  if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0)
+    return laterToken(c, list, tree, isNullToken);
   return true;
 }
 
@@ -618,7 +629,7 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     return true;
   }
   if (row->rule == FunctionRule::REGEXP_NULLS &&
-      (std::strcmp(row->name, "REGEXP_REPLACE") != 0 || !mayTakeForm(*row, c)))
+      (std::strcmp(row->name, "REGEXP_REPLACE") != 0 || !mayTakeForm(*row, c, list, tree)))
     return false;
   const expr::Tree& read = tree->of(list);
   int call = read.callNamedAt(tree->indexOf(c));

@@ -248,7 +248,9 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
 // given by position (no "=>").
 // Whether a call of the row at `c` may take a form or a record of its
 // arguments, told from the tokens after it, before its list is read.
-bool mayTakeForm(const BuiltinFunction& row, const astListCell* c);
+// With the list and a walk's tree of it, each answer comes at once.
+bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNodeList* list = nullptr,
+                 expr::ListTree* tree = nullptr);
 int regexpFlagsIndex(const BuiltinFunction& row);
 bool positionalArguments(const expr::Tree& tree, int call);
 

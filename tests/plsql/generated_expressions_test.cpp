@@ -1,0 +1,213 @@
+// Expressions made at random from a fixed seed, over every kind of operand
+// and every operator: each reads into the tree as one expression whose
+// nodes hold its tokens in order, the parser finds nothing amiss in it and
+// something amiss once an operand is missing, and its translation is well
+// formed: parentheses balanced, no operator or keyword doubled, no operand
+// left empty.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expression_tree.h"
+#include "parser_test_util.h"
+#include "token_spans.h"
+#include "translate_fixture.h"
+
+namespace {
+
+using expr::Kind;
+using expr::Tree;
+
+// The generator: a value of a number, a string or a truth, as text.
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : random_(seed) {}
+
+  std::string number(int depth) {
+    if (depth <= 0 || chance(3)) return numberOperand();
+    switch (pick(9)) {
+      case 0:
+        return number(depth - 1) + " + " + number(depth - 1);
+      case 1:
+        return number(depth - 1) + " - " + number(depth - 1);
+      case 2:
+        return number(depth - 1) + " * " + number(depth - 1);
+      case 3:
+        return number(depth - 1) + " / " + number(depth - 1);
+      case 4:
+        return numberOperand() + " ** " + numberOperand();
+      case 5:
+        return "-" + numberOperand();
+      case 6:
+        return "(" + number(depth - 1) + ")";
+      case 7:
+        return "CASE WHEN " + truth(depth - 1) + " THEN " + number(depth - 1) + " ELSE " + number(depth - 1) + " END";
+      default:
+        return call(depth);
+    }
+  }
+
+  std::string text(int depth) {
+    if (depth <= 0 || chance(2)) return pick({"s", "'abc'", "$$PLSQL_UNIT", "SQLERRM", "s@lnk", "SQLERRM(-1)"});
+    switch (pick(3)) {
+      case 0:
+        return text(depth - 1) + " || " + text(depth - 1);
+      case 1:
+        return "SUBSTR(" + text(depth - 1) + ", " + number(depth - 1) + ")";
+      default:
+        return "NVL(" + text(depth - 1) + ", " + text(depth - 1) + ")";
+    }
+  }
+
+  std::string truth(int depth) {
+    if (depth <= 0) return number(0) + " = " + number(0);
+    switch (pick(9)) {
+      case 0:
+        return truth(depth - 1) + " AND " + truth(depth - 1);
+      case 1:
+        return truth(depth - 1) + " OR " + truth(depth - 1);
+      case 2:
+        return "NOT " + truth(depth - 1);
+      case 3:
+        return number(depth - 1) + " BETWEEN " + number(depth - 1) + " AND " + number(depth - 1);
+      case 4:
+        return text(depth - 1) + " LIKE 'a%'";
+      case 5:
+        return number(depth - 1) + " IN (" + number(0) + ", " + number(0) + ")";
+      case 6:
+        return number(depth - 1) + " IS NOT NULL";
+      case 7:
+        return pick({"t.EXISTS(1)", "c%FOUND", "SQL%NOTFOUND", "b"});
+      default:
+        return number(depth - 1) + pick({" < ", " >= ", " <> ", " != "}) + number(depth - 1);
+    }
+  }
+
+ private:
+  std::string numberOperand() {
+    return pick({"a", "7", "2.5", "1e3", "2f", "2d", "$$PLSQL_LINE", "SQLCODE", "n@lnk", ":h", "t.COUNT", "t.LAST",
+                 "t(1).f", "c%ROWCOUNT", "SQL%ROWCOUNT", "NULL", "r.f"});
+  }
+
+  std::string call(int depth) {
+    switch (pick(4)) {
+      case 0:
+        return "NVL(" + number(depth - 1) + ", " + number(depth - 1) + ")";
+      case 1:
+        return "POWER(" + number(depth - 1) + ", " + number(depth - 1) + ")";
+      case 2:
+        return "f(p => " + number(depth - 1) + ", q => " + number(depth - 1) + ")";
+      default:
+        return "MOD(" + number(depth - 1) + ", " + number(depth - 1) + ")";
+    }
+  }
+
+  bool chance(int in) { return pick(in) == 0; }
+  int pick(int count) { return static_cast<int>(random_() % static_cast<uint32_t>(count)); }
+  std::string pick(std::initializer_list<const char*> texts) {
+    return *(texts.begin() + pick(static_cast<int>(texts.size())));
+  }
+
+  std::mt19937 random_;
+};
+
+// The tokens of `x := text;` as the parser gives them.
+std::vector<astNode*> scanned(const std::string& text, astNodeList** list) {
+  std::string source = "BEGIN x := " + text + "; END;\n";
+  ParsedSource* parsed = parseText(source.c_str());
+  auto* block = parsed->accepted ? nodeAs<astNodeBlock>(parsed->unit(0)) : nullptr;
+  auto* assign = block ? nodeAs<astNodeAssign>(listFirst(block->body)) : nullptr;
+  if (!assign || assign->kind != AST_ASSIGN || !assign->expr || assign->expr->kind != AST_LIST) return {};
+  *list = nodeAs<astNodeList>(assign->expr);
+  return spans::nodesOf(listCells(*list));
+}
+
+// The tokens as the tree's nodes hold them: each node's own tokens, and its
+// children's in their places; false when a child stands outside its parent
+// or before the one before it.
+bool printBack(const Tree& tree, int node, std::vector<astNode*>& out) {
+  const expr::Node& n = tree[node];
+  uint32_t at = n.begin;
+  for (int c = n.child; c >= 0; c = tree[c].next) {
+    if (tree[c].begin < at || tree[c].end > n.end) return false;
+    for (; at < tree[c].begin; ++at) out.push_back(tree.token(at));
+    if (!printBack(tree, c, out)) return false;
+    at = tree[c].end;
+  }
+  for (; at < n.end; ++at) out.push_back(tree.token(at));
+  return true;
+}
+
+// What a well-formed translation never holds: a doubled operator or
+// keyword, an empty operand or argument.
+const char* const kNeverWritten[] = {"* *", "/ /", "|| ||", " AND AND ", " OR OR ", " THEN THEN ", " ELSE ELSE ",
+                                     "(,", ", ,", ",)", "( ,", ", )", "= ;", "() ", "  )"};
+
+// Whether the parentheses outside string literals balance.
+bool balanced(const std::string& text) {
+  int depth = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+  }
+  return depth == 0 && !quoted;
+}
+
+TEST(GeneratedExpressions, ReadPrintBackAndTranslateWellFormed) {
+  Generator generate(20261213);
+  const int kBlocks = 60, kPerBlock = 50;
+  int read = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    std::string body;
+    for (int i = 0; i < kPerBlock; ++i) {
+      bool truth = i % 5 == 4;
+      std::string value = truth ? generate.truth(3) : i % 5 == 3 ? generate.text(3) : generate.number(4);
+      // Read into the tree, printed back, checked by the parser.
+      astNodeList* list = nullptr;
+      std::vector<astNode*> tokens = scanned(value, &list);
+      ASSERT_FALSE(tokens.empty()) << value;
+      Tree tree(tokens);
+      int one = tree.only(tree.root());
+      ASSERT_GE(one, 0) << value;
+      EXPECT_EQ(tree[one].begin, 0u) << value;
+      EXPECT_EQ(tree[one].end, tokens.size()) << value;
+      std::vector<astNode*> printed;
+      EXPECT_TRUE(printBack(tree, tree.root(), printed)) << value;
+      EXPECT_EQ(printed, tokens) << value;
+      EXPECT_EQ(expr::malformedAt(list), nullptr) << value;
+      // Without its last operand, the value is malformed.
+      astNodeList* cut = nullptr;
+      EXPECT_NE(expr::malformedAt(scanned(value + " +", &cut).empty() ? nullptr : cut), nullptr) << value;
+      ++read;
+      body += (truth ? "  b := " : i % 5 == 3 ? "  s := " : "  x := ") + value + ";\n";
+    }
+    std::string source =
+        "CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n"
+        "  TYPE r_t IS RECORD (f NUMBER); TYPE tab IS TABLE OF r_t;\n"
+        "  t tab; r r_t; x NUMBER; b BOOLEAN;\n"
+        "  CURSOR c IS SELECT 1 FROM dual;\n"
+        "BEGIN\n" +
+        body + "END;\n/\n";
+    TranslateResult r = translate_test::translateRun(source.c_str(), false);
+    std::string text = translate_test::recordsText(r);
+    EXPECT_NE(r.status, 5) << translate_test::errorsText(r);
+    EXPECT_EQ(translate_test::errorsText(r).find("|0|"), std::string::npos) << translate_test::errorsText(r);
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (line.rfind("  SET ", 0) != 0) continue;
+      EXPECT_TRUE(balanced(line)) << line;
+      for (const char* never : kNeverWritten) EXPECT_EQ(line.find(never), std::string::npos) << never << " in " << line;
+    }
+  }
+  EXPECT_EQ(read, kBlocks * kPerBlock);
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// Whole translations of every kind of operand the grammar takes, of
+// malformed expressions, which are syntax errors at their line, and of
+// expressions nested or chained many thousands deep, whose translation
+// keeps the size of the source.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "translate_fixture.h"
+
+namespace {
+
+using namespace translate_test;
+
+// Each operand reads as one, so that the operator beside it takes its form:
+// exact division, POWER for **.
+const SoundCase kOperands[] = {
+    {"FloatAndDoubleLiterals", false,
+     "DECLARE x NUMBER; BEGIN x := 2f ** 2; x := x / 2d; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = POWER(DECFLOAT(2f), 2);\n"
+     "  SET x = DECFLOAT(x) / CASE 2d WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE 2d END;\n"
+     "END@\n",
+     ""},
+    {"InquiryDirectives", false,
+     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / $$PLSQL_LINE; s := $$PLSQL_UNIT || 'a'; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE s VARCHAR2(100);\n"
+     "  SET x = DECFLOAT(x) / CASE $$PLSQL_LINE WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE $$PLSQL_LINE END;\n"
+     "  SET s = $$PLSQL_UNIT || 'a';\n"
+     "END@\n",
+     ""},
+    {"SqlcodeAndSqlerrmAnywhere", false,
+     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / SQLCODE; s := SQLERRM(-1) || 'a'; EXCEPTION WHEN OTHERS THEN x := x / SQLCODE; s := SQLERRM(SQLCODE); END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE s VARCHAR2(100);\n"
+     "  DECLARE SQLSTATE CHAR(5) DEFAULT '00000';\n"
+     "  DECLARE SQLCODE INTEGER DEFAULT 0;\n"
+     "  DECLARE SYSZULINTERNAL_SQLCODE INTEGER DEFAULT 0;\n"
+     "  DECLARE SYSZULINTERNAL_SQLSTATE CHAR(5) DEFAULT '00000';\n"
+     "  DECLARE SYSZULINTERNAL_SQLERRM VARCHAR(32672);\n"
+     "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\n"
+     "  BEGIN\n"
+     "  VALUES(SQLCODE, SQLSTATE) INTO SYSZULINTERNAL_SQLCODE, SYSZULINTERNAL_SQLSTATE;\n"
+     "  SET SYSZULINTERNAL_SQLERRM = SQLERRM(SYSZULINTERNAL_SQLCODE);\n"
+     "  SET x = DECFLOAT(x) / CASE SYSZULINTERNAL_SQLCODE WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_SQLCODE END;\n"
+     "  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n"
+     "  END;\n"
+     "  SET x = DECFLOAT(x) / CASE 0 WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE 0 END;\n"
+     "  SET s = SQLERRM(- 1) || 'a';\n"
+     "END@\n",
+     "SQLCODE outside an exception handler not supported|2|1|SQLCODE|SQLCODE\n"},
+    {"RemoteNames", false,
+     "DECLARE x NUMBER; BEGIN x := x / n@lnk; x := f@lnk(x) ** 2; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = DECFLOAT(x) / CASE n@lnk WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE n@lnk END;\n"
+     "  SET x = POWER(DECFLOAT(f@lnk(x)), 2);\n"
+     "END@\n",
+     ""},
+    {"HostVariables", false,
+     "DECLARE x NUMBER; BEGIN x := x / :h; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = DECFLOAT(x) / CASE :h WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE :h END;\n"
+     "END@\n",
+     ""},
+    {"PriorInAQuery", false,
+     "DECLARE x NUMBER; BEGIN SELECT a / b INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  BEGIN\n"
+     "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
+     "  BEGIN\n"
+     "  SIGNAL SQLSTATE 'UDNDF';\n"
+     "  END;\n"
+     "  SELECT DECFLOAT(a) / CASE b WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE b END INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent;\n"
+     "  END;\n"
+     "END@\n",
+     ""},
+    {"CollectionMethods", false,
+     "DECLARE TYPE tab IS TABLE OF NUMBER; t tab; x NUMBER; BEGIN x := x / t.COUNT; x := t.LAST ** 2; IF t.EXISTS(1) AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE TYPE tab AS NUMBER ARRAY[];\n"
+     "  DECLARE t tab;\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = DECFLOAT(x) / CASE t.COUNT WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t.COUNT END;\n"
+     "  SET x = POWER(DECFLOAT(t.LAST), 2);\n"
+     "\n"
+     "  IF t.EXISTS(1) AND DECFLOAT(x) / CASE t.FIRST WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t.FIRST END > 0 THEN\n"
+     "  SET x = 1;\n"
+     "  END IF;\n"
+     "\n"
+     "END@\n",
+     "Collection method COUNT not supported|2|1|t.COUNT|t.COUNT\n"
+     "Collection method LAST not supported|2|1|t.LAST|t.LAST\n"
+     "Collection method EXISTS not supported|2|1|t.EXISTS|t.EXISTS\n"
+     "Collection method FIRST not supported|2|1|t.FIRST|t.FIRST\n"
+     "TABLE types cannot be declared within a program|2|1|TYPE <name> IS TABLE...|\n"},
+    {"CursorAttributes", false,
+     "DECLARE CURSOR c IS SELECT 1 FROM dual; x NUMBER; BEGIN x := x / c%ROWCOUNT; x := x / SQL%ROWCOUNT; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n"
+     "  SET x = DECFLOAT(x) / CASE CURSOR_ROWCOUNT(c) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE CURSOR_ROWCOUNT(c) END;\n"
+     "  SET x = DECFLOAT(x) / CASE SYSZULINTERNAL_ROWCOUNT WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_ROWCOUNT END;\n"
+     "END@\n",
+     ""},
+    {"AnElementsField", false,
+     "DECLARE TYPE r IS RECORD (f NUMBER); TYPE tab IS TABLE OF r; t tab; x NUMBER; BEGIN x := x / t(1).f; x := t(1).f ** 2; END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE TYPE tab AS r ARRAY[];\n"
+     "  DECLARE t tab;\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = DECFLOAT(x) / CASE t(1) . f WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t(1) . f END;\n"
+     "  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"
+     "END@\n",
+     "Collection element subscript in parentheses not supported|2|1|t|t\n"
+     "Collection element subscript in parentheses not supported|2|1|t|t\n"
+     "RECORD types cannot be declared within a program|2|1|TYPE <name> IS RECORD...|\n"
+     "TABLE types cannot be declared within a program|2|1|TYPE <name> IS TABLE...|\n"},
+    {"NamedArguments", false,
+     "DECLARE x NUMBER; BEGIN x := f(p => x / 2, q => 2 ** x); g(p => x / 3); END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = f(p => DECFLOAT(x) / 2, q => CASE WHEN x = TRUNC(x) THEN POWER(DECFLOAT(2), x) ELSE POWER(DOUBLE(2), x) END);\n"
+     "  CALL g(p => DECFLOAT(x) / 3);\n"
+     "END@\n",
+     ""},
+};
+
+TEST(TranslateOperands, EveryOperandTakesItsOperatorsForm) { expectSoundCases(kOperands); }
+
+// A value whose tokens make no expression is a syntax error at its line,
+// and the run ends with status 5.
+const SoundCase kMalformed[] = {
+    {"AnOperatorWithoutItsOperand", false,
+     "DECLARE x NUMBER; BEGIN\n"
+     "  x := 1 +;\n"
+     "  x := 2;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = 1 +;\n"
+     "  SET x = 2;\n"
+     "END@\n",
+     "Malformed expression|0|2|;|  x := 1 +;\n"},
+    {"TwoLiteralsWithNothingBetween", false,
+     "DECLARE x NUMBER; BEGIN\n"
+     "  x := 1 2;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = 1 2;\n"
+     "END@\n",
+     "Malformed expression|0|2|;|  x := 1 2;\n"},
+    {"ACaseWithoutItsEnd", false,
+     "DECLARE x NUMBER; a BOOLEAN; BEGIN\n"
+     "  x := CASE WHEN a THEN 1;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE a BOOLEAN;\n"
+     "  SET x = CASE WHEN a THEN 1;\n"
+     "END@\n",
+     "Malformed expression|0|2|;|  x := CASE WHEN a THEN 1;\n"},
+    {"AnEmptyArgument", false,
+     "DECLARE x NUMBER; BEGIN\n"
+     "  f(1,);\n"
+     "  x := g(, 2);\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  CALL f(1,);\n"
+     "  SET x = g(, 2);\n"
+     "END@\n",
+     "Malformed expression|0|2|;|  f(1,);\n"
+     "Malformed expression|0|3|;|  x := g(, 2);\n"},
+    {"AConditionEndingInAnOperator", false,
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n"
+     "  IF a + THEN\n"
+     "    x := 1;\n"
+     "  END IF;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE a NUMBER;\n"
+     "\n"
+     "  IF a + THEN\n"
+     "  SET x = 1;\n"
+     "  END IF;\n"
+     "\n"
+     "END@\n",
+     "Malformed expression|0|2|THEN|  IF a + THEN\n"},
+    {"DefaultsReturnsAndExits", false,
+     "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
+     "  x NUMBER := 1 -;\n"
+     "BEGIN\n"
+     "  LOOP\n"
+     "    EXIT WHEN x > AND x < 2;\n"
+     "  END LOOP;\n"
+     "  RETURN x / ;\n"
+     "END;\n"
+     "/\n",
+     "[2]\n"
+     "CREATE OR REPLACE FUNCTION f(\n"
+     "p NUMBER DEFAULT * 2) SPECIFIC f\n"
+     "RETURNS NUMBER\n"
+     "LANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  SET x = 1 -;\n"
+     "\n"
+     "  SYSZULINTERNAL_00000001: LOOP\n"
+     "  IF x > AND x < 2 THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
+     "  END LOOP SYSZULINTERNAL_00000001;\n"
+     "\n"
+     "  RETURN x /;\n"
+     "  END@\n"
+     "\n"
+     "\n",
+     "Malformed expression|0|1|)|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
+     "Malformed expression|0|2|;|  x NUMBER := 1 -;\n"
+     "Malformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
+     "Malformed expression|0|7|;|  RETURN x / ;\n"},
+    {"AWhileConditionEndingInAnOperator", false,
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n"
+     "  WHILE a < LOOP\n"
+     "    x := 1;\n"
+     "  END LOOP;\n"
+     "  FOR i IN 1..a LOOP x := 2; END LOOP;\n"
+     "END;\n"
+     "/\n",
+     "[4]\n"
+     "BEGIN\n"
+     "  DECLARE x NUMBER;\n"
+     "  DECLARE a NUMBER;\n"
+     "\n"
+     "  WHILE a < DO\n"
+     "  SET x = 1;\n"
+     "  END WHILE;\n"
+     "\n"
+     "  BEGIN\n"
+     "  DECLARE i INTEGER DEFAULT 1;\n"
+     "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
+     "  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(a, 0);\n"
+     "\n"
+     "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n"
+     "  SET x = 2;\n"
+     "  SET i = i + 1;\n"
+     "  END WHILE;\n"
+     "\n"
+     "  END;\n"
+     "END@\n",
+     "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
+};
+
+TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(kMalformed); }
+
+// What SQL's functions and PL/SQL's operators hold between their operands
+// is no malformed expression.
+TEST(TranslateOperands, WellFormedShapesPass) {
+  const char* source =
+      "CREATE OR REPLACE PROCEDURE p(a NUMBER, d DATE, s VARCHAR2) IS\n"
+      "  x NUMBER; b BOOLEAN; t DATE; v VARCHAR2(10);\n"
+      "BEGIN\n"
+      "  x := COUNT(*);\n"
+      "  x := CAST(a AS NUMBER(10, 2));\n"
+      "  x := EXTRACT(YEAR FROM d);\n"
+      "  v := TRIM(LEADING '0' FROM s);\n"
+      "  t := DATE '2000-01-01';\n"
+      "  t := d + INTERVAL '1' DAY;\n"
+      "  b := a NOT IN (1, 2) AND a IS NOT NULL AND s NOT LIKE 'a%' ESCAPE '!' AND a NOT BETWEEN 1 AND 2;\n"
+      "  x := - -1 + 2 ** -1 + +a;\n"
+      "  x := f(p => 1, q => - a);\n"
+      "  b := NOT b OR NOT (a > 1);\n"
+      "  x := CASE a WHEN 1 THEN 2 ELSE 3 END + CASE WHEN b THEN 1 END;\n"
+      "  x := ROW_NUMBER() OVER (PARTITION BY a ORDER BY d DESC);\n"
+      "  v := LISTAGG(s, ',') WITHIN GROUP (ORDER BY s);\n"
+      "  x := COUNT(DISTINCT a);\n"
+      "  b := a = ANY (1, 2) OR EXISTS (SELECT * FROM t WHERE t.a = 1);\n"
+      "  t := SYSTIMESTAMP AT TIME ZONE 'UTC';\n"
+      "  IF c%NOTFOUND OR SQL%FOUND THEN NULL; END IF;\n"
+      "  x := f()(1);\n"
+      "  x := :NEW.a;\n"
+      "  x := q'[it's]' || N'x';\n"
+      "  x := (SELECT MAX(a) FROM t);\n"
+      "  WHILE a < 1 LOOP NULL; END LOOP;\n"
+      "END;\n"
+      "/\n";
+  TranslateResult r = translateRun(source, false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(errorsText(r).find("Malformed"), std::string::npos) << errorsText(r);
+}
+
+// `times` copies of `text`.
+std::string repeated(const std::string& text, size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// The one statement of a routine's body as its record writes it.
+std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
+  std::string source = std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") + declarations +
+                       "BEGIN\n  " + statement + "\nEND;\n/\n";
+  TranslateResult r = translateRun(source.c_str(), false);
+  EXPECT_EQ(r.status, 0) << errorsText(r);
+  std::string text = recordsText(r);
+  size_t begin = text.find("  SET ");
+  size_t end = text.find(";\n", begin);
+  return begin == std::string::npos || end == std::string::npos ? text : text.substr(begin + 2, end - begin - 2);
+}
+
+// Calls nested many thousands deep, whose form leaves them as they are,
+// come out as they went in.
+TEST(TranslateOperands, DeepCallsStayAsWritten) {
+  const size_t depth = 20000;
+  EXPECT_EQ(bodyOf("x := " + repeated("NVL(", depth) + "a" + repeated(", 0)", depth) + ";"),
+            "SET x = " + repeated("NVL(", depth) + "a" + repeated(", 0)", depth));
+  EXPECT_EQ(bodyOf("x := " + repeated("NVL2(a, ", depth) + "a" + repeated(", 0)", depth) + ";"),
+            "SET x = " + repeated("NVL2(a, ", depth) + "a" + repeated(", 0)", depth));
+  EXPECT_EQ(bodyOf("s := " + repeated("REGEXP_REPLACE(", depth) + "s" + repeated(", 'a', 'b')", depth) + ";",
+                   "  x NUMBER;\n  s VARCHAR2(10);\n"),
+            "SET s = " + repeated("REGEXP_REPLACE(", depth) + "s" + repeated(", 'a', 'b')", depth));
+}
+
+// Each ** of a chain is one POWER, each long exponent read once: the text
+// grows by the same length at each link.
+TEST(TranslateOperands, PowerChainsGrowByALinkAtATime) {
+  auto length = [](size_t links) { return bodyOf("x := 2" + repeated(" ** 2", links) + ";").size(); };
+  size_t thousand = length(1000), twoThousand = length(2000), fourThousand = length(4000);
+  EXPECT_EQ(fourThousand - twoThousand, 2 * (twoThousand - thousand));
+  EXPECT_EQ(bodyOf("x := 2 ** 2 ** a;"),
+            "SET x = (SELECT CASE WHEN SYSZULINTERNAL_EXPONENT = TRUNC(SYSZULINTERNAL_EXPONENT) THEN "
+            "POWER(DECFLOAT(2), SYSZULINTERNAL_EXPONENT) ELSE POWER(DOUBLE(2), SYSZULINTERNAL_EXPONENT) END "
+            "FROM(VALUES(CASE WHEN a = TRUNC(a) THEN POWER(DECFLOAT(2), a) ELSE POWER(DOUBLE(2), a) END)) AS "
+            "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_EXPONENT))");
+}
+
+// A divisor that holds an aggregate cannot be read once; a quotient is
+// tested for zero by its dividend, so that divisors nested in divisors are
+// written once each.
+TEST(TranslateOperands, NestedAggregateDivisorsAreWrittenOnce) {
+  auto text = [](size_t levels) {
+    std::string query;
+    for (size_t i = 0; i < levels; ++i) query += "SUM(c" + std::to_string(i) + ") / (";
+    query += "COUNT(*)" + repeated(")", levels);
+    std::string source = "CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query +
+                         " INTO x FROM t;\nEND;\n/\n";
+    TranslateResult r = translateRun(source.c_str(), false);
+    EXPECT_EQ(r.status, 0) << errorsText(r);
+    return recordsText(r);
+  };
+  EXPECT_NE(text(2).find("SELECT SUM(c0) / CASE SUM(c1) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+                         "DECFLOAT((SUM(c1) / CASE(COUNT(*)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
+                         "ELSE DECFLOAT((COUNT(*))) END)) END INTO x FROM t;"),
+            std::string::npos)
+      << text(2);
+  size_t ten = text(10).size(), twenty = text(20).size();
+  EXPECT_LT(twenty - ten, 2 * (text(11).size() - ten) * 10);
+}
+
+}  // namespace
