@@ -111,6 +111,10 @@ struct WalkState {
   // their names alone, which most words are told apart by.
   std::unordered_set<std::string> sqlcodeVariables;
   FoldedIndex sqlcodeNames;
+  // RAISEs of user-defined exceptions met so far, and whether the
+  // statements of the block whose handlers are being rewritten hold one.
+  int userRaises = 0;
+  bool bodyRaisesUser = false;
 };
 
 // Answers the rewriting gathers at their first question and keeps for the
@@ -135,6 +139,10 @@ struct RewriteCaches {
   // folded).
   std::unordered_set<std::string> publishedRoutines;
   bool publishedGathered = false;
+  // The run's package heads by name (folded), whose exceptions the
+  // handlers of the package's body may name.
+  std::unordered_map<std::string, astNode*> headUnits;
+  bool headUnitsGathered = false;
 };
 
 // State of one rewriting run: its facts, the walk's state, the caches, and

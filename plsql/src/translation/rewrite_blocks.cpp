@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -152,26 +153,79 @@ void dropEndLabel(astNodeBlock* block) {
 
 namespace {
 
-// The exception of that name that an enclosing block declares, or null.
-astNodeExceptionDecl* declaredException(const char* name, astNode* from) {
-  for (astNode* n = from; n; n = n->parent) {
-    if (n->kind != AST_BLOCK) continue;
-    for (astListCell* c = listCells(nodeAs<astNodeBlock>(n)->declarations); c; c = c->next) {
-      if (!c->value || c->value->kind != AST_EXCEPTION_DECL) continue;
-      auto* decl = nodeAs<astNodeExceptionDecl>(c->value);
-      astNodeToken* word = listLength(decl->variableName) == 1 ? firstToken(decl->variableName) : nullptr;
-      if (decl->variableType == VAR_EXCEPTION && word && equalsIgnoreCase(word->text, name)) return decl;
-    }
+// The exception of that name (one word, folded) among the declarations.
+astNodeExceptionDecl* exceptionAmong(astNodeList* declarations, std::string_view name) {
+  for (astListCell* c = listCells(declarations); c; c = c->next) {
+    if (!c->value || c->value->kind != AST_EXCEPTION_DECL) continue;
+    auto* decl = nodeAs<astNodeExceptionDecl>(c->value);
+    astNodeToken* word = listLength(decl->variableName) == 1 ? firstToken(decl->variableName) : nullptr;
+    if (decl->variableType == VAR_EXCEPTION && word && word->text && sameFolded(word->text, name)) return decl;
   }
   return nullptr;
 }
 
+// The exception of that name that a package of the run declares, in its
+// body around the handler or in its head, whichever the walk has reached
+// (the declarations, else the elements not yet sorted).
+astNodeExceptionDecl* packageException(astNode* package, std::string_view name) {
+  if (!package) return nullptr;
+  if (package->kind == AST_CREATE_PKG_HEAD) {
+    auto* head = nodeAs<astNodeCreatePkgHead>(package);
+    return exceptionAmong(head->elements ? head->elements : head->declarations, name);
+  }
+  auto* body = nodeAs<astNodeCreatePkgBody>(package);
+  return exceptionAmong(body->elements ? body->elements : body->declarations, name);
+}
+
+// The run's package head of that name (folded), or null; the heads are
+// gathered at the first question.
+astNode* runPackageHead(const std::string& package, TransformState* state) {
+  if (!state->headUnitsGathered) {
+    state->headUnitsGathered = true;
+    astNode* root = state->root;
+    for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
+         c = c->next) {
+      astNodeToken* last =
+          c->value && c->value->kind == AST_CREATE_PKG_HEAD ? asToken(listLast(astPackageName(c->value))) : nullptr;
+      if (last && last->text) state->headUnits.emplace(lastPart(last->text), c->value);
+    }
+  }
+  auto found = state->headUnits.find(package);
+  return found == state->headUnits.end() ? nullptr : found->second;
+}
+
+// The exception a handler's name means: one that an enclosing block
+// declares, else one of the package around it (its body, then its head),
+// else, for package.name, one of that package; null for none of them.
+astNodeExceptionDecl* declaredException(const char* name, astNode* from, TransformState* state) {
+  astNodeList* parts = splitQualifiedName(name);
+  int count = listLength(parts);
+  if (count < 1 || count > 2) return nullptr;
+  std::string_view word = asToken(listLast(parts))->text;
+  astNode* package = nullptr;
+  for (astNode* n = from; n && !package; n = n->parent) {
+    if (count == 1 && n->kind == AST_BLOCK)
+      if (astNodeExceptionDecl* decl = exceptionAmong(nodeAs<astNodeBlock>(n)->declarations, word)) return decl;
+    if (isPackage(n)) package = n;
+  }
+  std::string named = count == 2 ? foldedText(firstToken(parts)->text) : package ? packageOf(package) : "";
+  if (named.empty()) return nullptr;
+  if (package && packageOf(package) == named)
+    if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
+  astNode* head = runPackageHead(named, state);
+  return head && head != package ? packageException(head, word) : nullptr;
+}
+
+// A user-defined exception: declared without EXCEPTION_INIT, raised by
+// RAISE alone, with SQLCODE 1.
+bool isUserException(const astNodeExceptionDecl* decl) { return decl && !decl->sqlstate && decl->value == 0; }
+
 // What a transformed handler condition stands for in the target: the
 // SQLSTATE of a condition declared for one in an enclosing block, else the
 // condition as written.
-std::string conditionKey(const char* name, astNode* from) {
+std::string conditionKey(const char* name, astNode* from, TransformState* state) {
   if (std::strncmp(name, "SQLSTATE '", 10) == 0) return std::string(name + 10, 5);
-  astNodeExceptionDecl* decl = declaredException(name, from);
+  astNodeExceptionDecl* decl = declaredException(name, from, state);
   return decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name);
 }
 
@@ -194,7 +248,7 @@ struct WrittenCondition {
 };
 
 WrittenCondition writtenCondition(astNodeToken* name, astNodeHandler* handler, astNodeBlock* block,
-                                  const TransformState* state) {
+                                  TransformState* state) {
   WrittenCondition condition{name, handler, {}};
   if (equalsIgnoreCase(name->text, "OTHERS")) {
     condition.state = "SQLEXCEPTION";
@@ -208,8 +262,8 @@ WrittenCondition writtenCondition(astNodeToken* name, astNodeHandler* handler, a
       condition.number = row->plsqlNumber;
       return condition;
     }
-  condition.state = conditionKey(name->text, block);
-  astNodeExceptionDecl* decl = declaredException(name->text, block);
+  astNodeExceptionDecl* decl = declaredException(name->text, block, state);
+  condition.state = decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name->text);
   condition.declaration = decl;
   if (decl) condition.number = decl->value;  // 0 without EXCEPTION_INIT
   return condition;
@@ -250,7 +304,7 @@ void recordSharedStates(astNodeBlock* block, TransformState* state) {
 // The target refuses two handlers of one block for the same condition; in
 // PL/SQL the first one takes the error, so a later one loses that condition,
 // and the handler itself once it has none left.
-void dropRepeatedConditions(astNodeBlock* block) {
+void dropRepeatedConditions(astNodeBlock* block, TransformState* state) {
   std::unordered_set<std::string> seen;
   astListCell* previousHandler = nullptr;
   for (astListCell* h = listCells(block->exceptions); h;) {
@@ -265,7 +319,7 @@ void dropRepeatedConditions(astNodeBlock* block) {
     for (astListCell* c = listCells(handler->conditions); c;) {
       astListCell* next = c->next;
       astNodeToken* name = conditionName(c->value);
-      std::string key = name && name->text ? conditionKey(name->text, block) : std::string();
+      std::string key = name && name->text ? conditionKey(name->text, block, state) : std::string();
       if (!key.empty() && !seen.insert(key).second)
         listRemoveAfter(handler->conditions, c, previous);
       else
@@ -296,11 +350,17 @@ void transformBlock(astNodeBlock* block, TransformState* state) {
   for (astListCell* c = listCells(block->declarations); c; c = c->next)
     if (c->value && !(astKindTraits(c->value->kind) & KIND_UNTRANSLATED)) reportDropped(c->value, state);
   state->usesWalked = true;
+  int userRaises = state->userRaises;
   transformList(block->body, block, state);
+  // The block's handlers are told whether its statements raise a
+  // user-defined exception, which OTHERS then takes.
+  bool outerRaises = state->bodyRaisesUser;
+  state->bodyRaisesUser = state->userRaises != userRaises;
   if (listLength(block->exceptions) > 1) recordSharedStates(block, state);
   transformList(block->exceptions, block, state);
+  state->bodyRaisesUser = outerRaises;
   state->usesWalked = walked;
-  dropRepeatedConditions(block);
+  dropRepeatedConditions(block, state);
   if (block->usesRowcount) {
     astNodeBlock* outer = outermostBlock(block);
     ensureDeclared(outer, SYSZUL_ROWCOUNT, "INTEGER", nullptr, block->line);
@@ -357,9 +417,11 @@ char* exceptionSqlstate(const char* name, astNode* at, TransformState* state) {
 namespace {
 
 // What a handler's own statements read of the error they handle: its codes
-// (SQLCODE, SQLSTATE) and its message (SQLERRM, the first read).
+// (SQLCODE, SQLSTATE; the first SQLCODE) and its message (SQLERRM, the
+// first read).
 struct HandlerReads {
   bool code = false;
+  astNode* sqlcode = nullptr;
   astNode* message = nullptr;
 };
 
@@ -368,13 +430,39 @@ void noteHandlerRead(astNode* node, void* data) {
   auto* reads = static_cast<HandlerReads*>(data);
   int code = nodeAs<astNodeToken>(node)->tokenCode;
   if (code == T_SQLCODE || code == T_SQLSTATE) reads->code = true;
+  if (code == T_SQLCODE && !reads->sqlcode) reads->sqlcode = node;
   if (code == T_SQLERRM && !reads->message) reads->message = node;
+}
+
+// Whether a handler takes user-defined exceptions, and whether it takes
+// other errors: OTHERS takes both where the block's statements raise one.
+struct HandlerTakes {
+  bool user = false;
+  bool other = false;
+};
+
+HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
+  HandlerTakes takes;
+  for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
+    astNodeToken* name = conditionName(c->value);
+    if (!name || !name->text) continue;
+    if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
+      takes.other = true;
+      takes.user = takes.user || state->bodyRaisesUser;
+    } else if (isUserException(declaredException(name->text, handler, state))) {
+      takes.user = true;
+    } else {
+      takes.other = true;
+    }
+  }
+  return takes;
 }
 
 }  // namespace
 
 void transformHandler(astNodeHandler* handler, TransformState* state) {
   transformList(handler->conditions, handler, state);
+  HandlerTakes takes = handlerTakes(handler, state);
   astNodeBlock* conditionsBlock = outermostBlock(handler->conditions ? static_cast<astNode*>(handler->conditions) : handler);
   int line = handler->line;
   ensureDeclared(conditionsBlock, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
@@ -435,6 +523,17 @@ void transformHandler(astNodeHandler* handler, TransformState* state) {
     if (reads.message)  // named as written: the token already has the target's name
       reportFinding(FindingId::SQLERRM_BESIDE_SQLCODE, reads.message, state->errors)->text = poolBumpStrdup("SQLERRM");
   }
+  // PL/SQL's SQLCODE of a user-defined exception is 1, the target's another
+  // number: given where the handler takes nothing else, recorded where it
+  // may take both.
+  if (reads.sqlcode && takes.user && !takes.other) {
+    astNodeAssign* one = astMake<astNodeAssign>(line);
+    one->target = tokenList(SYSZUL_SQLCODE, -1);
+    one->expr = tokenList("1", -1);
+    block->prologue = listAppend(block->prologue, one);
+  } else if (reads.sqlcode && takes.user) {
+    reportFinding(FindingId::USER_EXCEPTION_SQLCODE, reads.sqlcode, state->errors)->text = poolBumpStrdup("SQLCODE");
+  }
   if (made)
     transformMadeBlock(block, handler, state);
   else
@@ -445,9 +544,15 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
   transformChildren(node, state);
   astNodeToken* name = firstToken(node->exceptionName);
   if (!node->exceptionName || !name) {
+    // RAISE alone raises again the error of the handler around it: the
+    // block's statements are rewritten while their handlers' own are not,
+    // so bodyRaisesUser is still that handler's block's.
+    astNode* handler = nearestOf(node, [](const astNode* n) { return n->kind == AST_HANDLER; });
+    if (handler && handlerTakes(nodeAs<astNodeHandler>(handler), state).user) ++state->userRaises;
     node->condition = nullptr;
     return;
   }
+  if (isUserException(declaredException(name->text, node, state))) ++state->userRaises;
   char* sqlstate = exceptionSqlstate(name->text, node, state);
   if (sqlstate) {
     node->condition = sqlstate;
