@@ -198,17 +198,17 @@ astNode* runPackageHead(const std::string& package, TransformState* state) {
 // declares, else one of the package around it (its body, then its head),
 // else, for package.name, one of that package; null for none of them.
 astNodeExceptionDecl* declaredException(const char* name, astNode* from, TransformState* state) {
-  astNodeList* parts = splitQualifiedName(name);
-  int count = listLength(parts);
-  if (count < 1 || count > 2) return nullptr;
-  std::string_view word = asToken(listLast(parts))->text;
+  const char* last = afterLastDot(name);
+  std::string qualifier = last ? foldedText(std::string(name, last - 1).c_str()) : "";
+  if (last && afterLastDot(qualifier.c_str())) return nullptr;  // schema.package.name
+  std::string_view word = last ? last : name;
   astNode* package = nullptr;
   for (astNode* n = from; n && !package; n = n->parent) {
-    if (count == 1 && n->kind == AST_BLOCK)
+    if (!last && n->kind == AST_BLOCK)
       if (astNodeExceptionDecl* decl = exceptionAmong(nodeAs<astNodeBlock>(n)->declarations, word)) return decl;
     if (isPackage(n)) package = n;
   }
-  std::string named = count == 2 ? foldedText(firstToken(parts)->text) : package ? packageOf(package) : "";
+  std::string named = last ? qualifier : package ? packageOf(package) : "";
   if (named.empty()) return nullptr;
   if (package && packageOf(package) == named)
     if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
