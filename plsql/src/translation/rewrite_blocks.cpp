@@ -208,9 +208,10 @@ astNodeExceptionDecl* declaredException(const char* name, astNode* from, Transfo
       if (astNodeExceptionDecl* decl = exceptionAmong(nodeAs<astNodeBlock>(n)->declarations, word)) return decl;
     if (isPackage(n)) package = n;
   }
-  std::string named = last ? qualifier : package ? packageOf(package) : "";
+  std::string around = package ? packageOf(package) : "";
+  const std::string& named = last ? qualifier : around;
   if (named.empty()) return nullptr;
-  if (package && packageOf(package) == named)
+  if (package && around == named)
     if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
   astNode* head = runPackageHead(named, state);
   return head && head != package ? packageException(head, word) : nullptr;
@@ -225,6 +226,7 @@ bool isUserException(const astNodeExceptionDecl* decl) { return decl && !decl->s
 // condition as written.
 std::string conditionKey(const char* name, astNode* from, TransformState* state) {
   if (std::strncmp(name, "SQLSTATE '", 10) == 0) return std::string(name + 10, 5);
+  if (std::strcmp(name, "SQLEXCEPTION") == 0) return name;
   astNodeExceptionDecl* decl = declaredException(name, from, state);
   return decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name);
 }
@@ -305,6 +307,10 @@ void recordSharedStates(astNodeBlock* block, TransformState* state) {
 // PL/SQL the first one takes the error, so a later one loses that condition,
 // and the handler itself once it has none left.
 void dropRepeatedConditions(astNodeBlock* block, TransformState* state) {
+  astNode* first = listFirst(block->exceptions);
+  if (!first || (!listCells(block->exceptions)->next && first->kind == AST_HANDLER &&
+                 listLength(nodeAs<astNodeHandler>(first)->conditions) < 2))
+    return;  // one condition: none repeated
   std::unordered_set<std::string> seen;
   astListCell* previousHandler = nullptr;
   for (astListCell* h = listCells(block->exceptions); h;) {
@@ -462,7 +468,11 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
 
 void transformHandler(astNodeHandler* handler, TransformState* state) {
   transformList(handler->conditions, handler, state);
-  HandlerTakes takes = handlerTakes(handler, state);
+  HandlerReads reads;
+  if (handler->body) astWalk(handler->body, noteHandlerRead, &reads);
+  // Told before the conditions take the target's names, and only of a
+  // handler that reads SQLCODE.
+  HandlerTakes takes = reads.sqlcode ? handlerTakes(handler, state) : HandlerTakes{};
   astNodeBlock* conditionsBlock = outermostBlock(handler->conditions ? static_cast<astNode*>(handler->conditions) : handler);
   int line = handler->line;
   ensureDeclared(conditionsBlock, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
@@ -504,8 +514,6 @@ void transformHandler(astNodeHandler* handler, TransformState* state) {
   // alone takes it first; otherwise the codes come first and the message is
   // the target's text for the copied code, which a handler reading both is
   // told.
-  HandlerReads reads;
-  astWalk(block, noteHandlerRead, &reads);
   astNodeValues* values = astMake<astNodeValues>(line);
   values->targets = listAppend(listNew(tokenList("SQLCODE", -1)), tokenList("SQLSTATE", -1));
   values->sources = listAppend(listNew(tokenList(SYSZUL_SQLCODE, -1)), tokenList(SYSZUL_SQLSTATE, -1));
@@ -552,8 +560,8 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
     node->condition = nullptr;
     return;
   }
-  if (isUserException(declaredException(name->text, node, state))) ++state->userRaises;
   char* sqlstate = exceptionSqlstate(name->text, node, state);
+  if (!sqlstate && isUserException(declaredException(name->text, node, state))) ++state->userRaises;
   if (sqlstate) {
     node->condition = sqlstate;
     node->isSqlstate = 1;
