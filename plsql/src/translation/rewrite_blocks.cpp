@@ -177,19 +177,38 @@ astNodeExceptionDecl* packageException(astNode* package, std::string_view name) 
   return exceptionAmong(body->elements ? body->elements : body->declarations, name);
 }
 
-// The run's package head of that name (folded), or null; the heads are
-// gathered at the first question.
-astNode* runPackageHead(const std::string& package, TransformState* state) {
-  if (!state->headUnitsGathered) {
-    state->headUnitsGathered = true;
-    astNode* root = state->root;
-    for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-         c = c->next) {
-      astNodeToken* last =
-          c->value && c->value->kind == AST_CREATE_PKG_HEAD ? asToken(listLast(astPackageName(c->value))) : nullptr;
-      if (last && last->text) state->headUnits.emplace(lastPart(last->text), c->value);
+// Gathers the run's package heads by name and the names of the exceptions
+// its packages declare, once.
+void gatherPackageExceptions(TransformState* state) {
+  if (state->packageExceptionsGathered) return;
+  state->packageExceptionsGathered = true;
+  astNode* root = state->root;
+  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
+       c = c->next) {
+    astNode* unit = c->value;
+    if (!isPackage(unit)) continue;
+    astNodeToken* last = asToken(listLast(astPackageName(unit)));
+    if (unit->kind == AST_CREATE_PKG_HEAD && last && last->text) state->headUnits.emplace(lastPart(last->text), unit);
+    astNodeList* lists[2];
+    if (unit->kind == AST_CREATE_PKG_HEAD) {
+      lists[0] = nodeAs<astNodeCreatePkgHead>(unit)->elements;
+      lists[1] = nodeAs<astNodeCreatePkgHead>(unit)->declarations;
+    } else {
+      lists[0] = nodeAs<astNodeCreatePkgBody>(unit)->elements;
+      lists[1] = nodeAs<astNodeCreatePkgBody>(unit)->declarations;
     }
+    for (astNodeList* list : lists)
+      for (astListCell* e = listCells(list); e; e = e->next) {
+        astNodeToken* word = e->value && e->value->kind == AST_EXCEPTION_DECL
+                                 ? firstToken(nodeAs<astNodeExceptionDecl>(e->value)->variableName)
+                                 : nullptr;
+        if (word && word->text) state->packageExceptionNames.insert(word->text);
+      }
   }
+}
+
+// The run's package head of that name (folded), or null.
+astNode* runPackageHead(const std::string& package, TransformState* state) {
   auto found = state->headUnits.find(package);
   return found == state->headUnits.end() ? nullptr : found->second;
 }
@@ -208,10 +227,15 @@ astNodeExceptionDecl* declaredException(const char* name, astNode* from, Transfo
       if (astNodeExceptionDecl* decl = exceptionAmong(nodeAs<astNodeBlock>(n)->declarations, word)) return decl;
     if (isPackage(n)) package = n;
   }
+  // Most names are none of the packages' exceptions.
+  gatherPackageExceptions(state);
+  if (!state->packageExceptionNames.holds(word)) return nullptr;
+  if (!last && package)
+    if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
   std::string around = package ? packageOf(package) : "";
   const std::string& named = last ? qualifier : around;
   if (named.empty()) return nullptr;
-  if (package && around == named)
+  if (last && package && around == named)
     if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
   astNode* head = runPackageHead(named, state);
   return head && head != package ? packageException(head, word) : nullptr;
@@ -466,17 +490,31 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
 
 }  // namespace
 
-void transformHandler(astNodeHandler* handler, TransformState* state) {
+// Kept out of line: the walk's step for every node stays small enough to take
+// the frequent kinds' steps in.
+[[gnu::noinline]] void transformHandler(astNodeHandler* handler, TransformState* state) {
   transformList(handler->conditions, handler, state);
   HandlerReads reads;
   if (handler->body) astWalk(handler->body, noteHandlerRead, &reads);
   // Told before the conditions take the target's names, and only of a
   // handler that reads SQLCODE.
   HandlerTakes takes = reads.sqlcode ? handlerTakes(handler, state) : HandlerTakes{};
-  astNodeBlock* conditionsBlock = outermostBlock(handler->conditions ? static_cast<astNode*>(handler->conditions) : handler);
   int line = handler->line;
-  ensureDeclared(conditionsBlock, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
-  ensureDeclared(conditionsBlock, "SQLCODE", "INTEGER", tokenList("0", -1), line);
+  // The unit's first handler declares the variables of the error; the
+  // others find them, unless its declarations have been moved since.
+  astNodeBlock* outer = outermostBlock(handler);
+  if (state->errorVariablesBlock != outer || state->errorVariablesList != outer->declarations) {
+    ensureDeclared(outer, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
+    ensureDeclared(outer, "SQLCODE", "INTEGER", tokenList("0", -1), line);
+    ensureDeclared(outer, SYSZUL_SQLCODE, "INTEGER", tokenList("0", -1), line);
+    ensureDeclared(outer, SYSZUL_SQLSTATE, "CHAR(5)", tokenList("'00000'", -1), line);
+    // The message holds the longest text the target gives for an error (its
+    // SQLERRM function returns VARCHAR(32672)): the target's SUBSTR refuses a
+    // length past the declared one, as in SUBSTR(SQLERRM, 1, 4000).
+    ensureDeclared(outer, SYSZUL_SQLERRM, "VARCHAR(32672)", nullptr, line);
+    state->errorVariablesBlock = outer;
+    state->errorVariablesList = outer->declarations;
+  }
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
     if (!name || !name->text) continue;
@@ -501,13 +539,6 @@ void transformHandler(astNodeHandler* handler, TransformState* state) {
     block->body = nodeAs<astNodeList>(handler->body);
     handler->body = block;
   }
-  astNodeBlock* outer = outermostBlock(handler);
-  ensureDeclared(outer, SYSZUL_SQLCODE, "INTEGER", tokenList("0", -1), line);
-  ensureDeclared(outer, SYSZUL_SQLSTATE, "CHAR(5)", tokenList("'00000'", -1), line);
-  // The message holds the longest text the target gives for an error (its
-  // SQLERRM function returns VARCHAR(32672)): the target's SUBSTR refuses a
-  // length past the declared one, as in SUBSTR(SQLERRM, 1, 4000).
-  ensureDeclared(outer, SYSZUL_SQLERRM, "VARCHAR(32672)", nullptr, line);
   // The target resets SQLCODE and SQLSTATE with the handler's first
   // statement, and only that statement's diagnostics hold the error's own
   // message; the item list has no SQLCODE. A handler that reads the message

@@ -505,10 +505,6 @@ void transformNode(astNode* node, astNode* parent, TransformState* state) {
     case AST_CREATE_PROCEDURE: transformProcedure(nodeAs<astNodeCreateProc>(node), state); break;
     case AST_CREATE_TRIGGER: transformTrigger(nodeAs<astNodeCreateTrigger>(node), state); break;
     case AST_DYNAMIC: transformDynamic(nodeAs<astNodeDynamic>(node), state); break;
-    case AST_FETCH:
-      transformChildren(node, state);
-      recordFetchedFractions(nodeAs<astNodeFetch>(node), state);
-      break;
     case AST_FOR: transformFor(nodeAs<astNodeFor>(node), state); break;
     case AST_FORMAL_ARG: transformFormalArg(nodeAs<astNodeFormalArg>(node), state); break;
     case AST_FUNC_PROTO: transformFunctionPrototype(nodeAs<astNodeFuncProto>(node), state); break;
