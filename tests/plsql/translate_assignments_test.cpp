@@ -62,10 +62,10 @@ const SoundCase kCases[] = {
          "  SET b = ROUND(tenth(2.6) + other.val(3), 0);\n" +
          kNoRowGuard + "  SELECT ROUND(AVG(x), 0) avg_x, COUNT(*), 2.5 INTO b, j, m FROM t;\n  END;\n" + kRoutineEnd,
      ""},
-    // A value FETCHed into an integer or fixed-scale variable is recorded
-    // where the cursor's query may give it more scale (a quotient, AVG, a
-    // number with more digits, a DISTINCT's first value, an aliased one):
-    // the target truncates it. A value of the same scale, a column of no
+    // A value FETCHed into an integer or fixed-scale variable, in a loop
+    // too, is recorded where the cursor's query may give it more scale (a
+    // quotient, AVG, a number with more digits, a DISTINCT's first value, an
+    // aliased one): the target truncates it. A value of the same scale, a column of no
     // known type, a record target, and BULK COLLECT (left out) are not.
     {"FetchedValuesWithMoreScaleAreRecorded", false,
      "CREATE PROCEDURE p IS\n"
@@ -77,6 +77,7 @@ const SoundCase kCases[] = {
      "  FETCH c INTO f, j, k, f, f;\n"
      "  FETCH c INTO r;\n"
      "  FETCH c BULK COLLECT INTO l;\n"
+     "  LOOP FETCH c INTO n, j, k, f, f; EXIT WHEN c%NOTFOUND; END LOOP;\n"
      "END;\n"
      "/\n",
      routineHead("p", {}) +
@@ -90,11 +91,17 @@ const SoundCase kCases[] = {
          "  DECLARE r ANCHOR TO ROW c;\n"
          "  FETCH c INTO j, f, m, n, j;\n"
          "  FETCH c INTO f, j, k, f, f;\n"
-         "  FETCH c INTO r;\n" +
+         "  FETCH c INTO r;\n\n"
+         "  SYSZULINTERNAL_00000001: LOOP\n"
+         "  FETCH c INTO n, j, k, f, f;\n"
+         "  IF c IS NOT FOUND THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
+         "  END LOOP SYSZULINTERNAL_00000001;\n\n" +
          kRoutineEnd,
      "FETCH of a value with more digits after the point than its target keeps not supported|2|6|j|j\n"
      "FETCH of a value with more digits after the point than its target keeps not supported|2|6|n|n\n"
      "FETCH of a value with more digits after the point than its target keeps not supported|2|7|j|j\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|10|n|n\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|10|j|j\n"
      "BULK COLLECT not yet implemented|2|9|BULK COLLECT|\n"},
     // A DATE less a DATE is days with a fraction of a day: stored in an
     // integer, it is rounded too. A DATE is SYSDATE, TO_DATE(...), TRUNC of
