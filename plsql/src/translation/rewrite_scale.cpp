@@ -460,8 +460,9 @@ void roundInPlace(astNodeList* list, astListCell* first, astListCell* last, int 
   for (astListCell* c = first; c != at->next->next; c = c->next) c->value->parent = list;
 }
 
-// The record type of that name in scope at `from`.
-astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
+// The declaration of that kind and name in a block around `from` or in
+// the package body around it, or null.
+astNodeDecl* declarationInScope(astNode* from, const char* name, int kind) {
   int guard = 0;
   for (astNode* n = from; n && guard < 1000000; n = n->parent, ++guard) {
     astNodeList* declarations = nullptr;
@@ -470,13 +471,19 @@ astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
     else if (n->kind == AST_CREATE_PKG_BODY)
       declarations = nodeAs<astNodeCreatePkgBody>(n)->declarations;
     for (astListCell* c = listCells(declarations); c; c = c->next) {
-      if (!c->value || c->value->kind != AST_RECORD_DECL) continue;
-      auto* record = nodeAs<astNodeRecordDecl>(c->value);
-      astNodeToken* declared = firstToken(record->variableName);
-      if (declared && equalsIgnoreCase(declared->text, name)) return record;
+      if (!c->value || c->value->kind != kind) continue;
+      auto* declaration = nodeAs<astNodeDecl>(c->value);
+      astNodeToken* declared = firstToken(declaration->variableName);
+      if (declared && equalsIgnoreCase(declared->text, name)) return declaration;
     }
   }
   return nullptr;
+}
+
+// The record type of that name in scope at `from`.
+astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
+  astNodeDecl* record = declarationInScope(from, name, AST_RECORD_DECL);
+  return record ? nodeAs<astNodeRecordDecl>(record) : nullptr;
 }
 
 // The datatype of what a target names in scope at `from`: a variable or
@@ -754,30 +761,14 @@ void roundSelectedValues(astNodeSelect* node, TransformState* state) {
   });
 }
 
-// The cursor of that name declared in a block around `from` or in the
-// package body around it, or null.
-static astNodeCursorDecl* cursorInScope(astNode* from, const char* name) {
-  for (astNode* n = from; n; n = n->parent) {
-    astNodeList* declarations = n->kind == AST_BLOCK             ? nodeAs<astNodeBlock>(n)->declarations
-                                : n->kind == AST_CREATE_PKG_BODY ? nodeAs<astNodeCreatePkgBody>(n)->declarations
-                                                                 : nullptr;
-    for (astListCell* c = listCells(declarations); c; c = c->next) {
-      if (!c->value || c->value->kind != AST_CURSOR_DECL) continue;
-      auto* cursor = nodeAs<astNodeCursorDecl>(c->value);
-      astNodeToken* declared = firstToken(cursor->variableName);
-      if (declared && equalsIgnoreCase(declared->text, name)) return cursor;
-    }
-  }
-  return nullptr;
-}
-
 void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   if (node->bulkCollect || state->fixedScaleNames.empty()) return;
   std::vector<const astNodeList*> types = intoTypes(node->expr, node, state);
   if (std::none_of(types.begin(), types.end(), [](const astNodeList* type) { return fixedScaleOf(type) != kUnknownScale; }))
     return;
   astNodeToken* name = listLength(node->variable) == 1 ? firstToken(node->variable) : nullptr;
-  astNodeCursorDecl* cursor = name && name->text ? cursorInScope(node, name->text) : nullptr;
+  astNodeDecl* found = name && name->text ? declarationInScope(node, name->text, AST_CURSOR_DECL) : nullptr;
+  astNodeCursorDecl* cursor = found ? nodeAs<astNodeCursorDecl>(found) : nullptr;
   // The query's list: its tokens after SELECT up to FROM.
   astNode* query = cursor ? cursor->query : nullptr;
   astListCell* select = query && query->kind == AST_LIST ? listCells(nodeAs<astNodeList>(query)) : nullptr;
