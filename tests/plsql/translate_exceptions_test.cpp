@@ -287,6 +287,29 @@ const SoundCase kExceptionCases[] = {
          kRoutineEnd,
      "SQLCODE of a user-defined exception beside other errors not supported|2|10|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|14|SQLCODE|SQLCODE\n"},
+    // A user-defined exception of a package head, named with its package
+    // in a handler of the body, reads 1 as well.
+    {"SqlcodeOfAPackagesUserDefinedException", false,
+     "CREATE OR REPLACE PACKAGE pk IS\n"
+     "  e_user EXCEPTION;\n"
+     "END;\n"
+     "/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n"
+     "  PROCEDURE p(l OUT NUMBER) IS\n"
+     "  BEGIN\n"
+     "    RAISE e_user;\n"
+     "  EXCEPTION WHEN pk.e_user THEN l := SQLCODE;\n"
+     "  END;\n"
+     "END;\n"
+     "/\n",
+     packageHead("pk", {"CONDITION e_user"}) + moduleBodyOpening("pk") + memberHead("pk", "p", {"OUT l NUMBER"}) +
+         kErrorVariables + handlerHead("pk.e_user") +
+         "  SET SYSZULINTERNAL_SQLCODE = 1;\n"
+         "  SET l = SYSZULINTERNAL_SQLCODE;\n"
+         "  END;\n"
+         "  SIGNAL e_user;\n" +
+         kRoutineEnd,
+     ""},
     // A default that is not a literal is assigned ahead of the statements,
     // out of reach of the block's own handlers: a block with handlers moves
     // them and its statements into a block of their own.
