@@ -62,6 +62,47 @@ const SoundCase kCases[] = {
          "  SET b = ROUND(tenth(2.6) + other.val(3), 0);\n" +
          kNoRowGuard + "  SELECT ROUND(AVG(x), 0) avg_x, COUNT(*), 2.5 INTO b, j, m FROM t;\n  END;\n" + kRoutineEnd,
      ""},
+    // A value FETCHed into an integer or fixed-scale variable, in a loop
+    // too, is recorded where the cursor's query may give it more scale (a
+    // quotient, AVG, a number with more digits, a DISTINCT's first value, an
+    // aliased one): the target truncates it. A value of the same scale, a column of no
+    // known type, a record target, and BULK COLLECT (left out) are not.
+    {"FetchedValuesWithMoreScaleAreRecorded", false,
+     "CREATE PROCEDURE p IS\n"
+     "  CURSOR c IS SELECT DISTINCT id / 3, AVG(x) avg_x, 1.25, 1.5 AS h, amount FROM t GROUP BY id;\n"
+     "  j INTEGER; m NUMBER(6,2); k NUMBER(6,2); n PLS_INTEGER; f NUMBER;\n"
+     "  r c%ROWTYPE;\n"
+     "BEGIN\n"
+     "  FETCH c INTO j, f, m, n, j;\n"
+     "  FETCH c INTO f, j, k, f, f;\n"
+     "  FETCH c INTO r;\n"
+     "  FETCH c BULK COLLECT INTO l;\n"
+     "  LOOP FETCH c INTO n, j, k, f, f; EXIT WHEN c%NOTFOUND; END LOOP;\n"
+     "END;\n"
+     "/\n",
+     routineHead("p", {}) +
+         "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT DISTINCT DECFLOAT(id) / 3, AVG(x) avg_x, 1.25, 1.5 AS h, "
+         "amount FROM t GROUP BY id);\n"
+         "  DECLARE j INTEGER;\n"
+         "  DECLARE m NUMBER(6, 2);\n"
+         "  DECLARE k NUMBER(6, 2);\n"
+         "  DECLARE n INTEGER;\n"
+         "  DECLARE f NUMBER;\n"
+         "  DECLARE r ANCHOR TO ROW c;\n"
+         "  FETCH c INTO j, f, m, n, j;\n"
+         "  FETCH c INTO f, j, k, f, f;\n"
+         "  FETCH c INTO r;\n\n"
+         "  SYSZULINTERNAL_00000001: LOOP\n"
+         "  FETCH c INTO n, j, k, f, f;\n"
+         "  IF c IS NOT FOUND THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
+         "  END LOOP SYSZULINTERNAL_00000001;\n\n" +
+         kRoutineEnd,
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|6|j|j\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|6|n|n\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|7|j|j\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|10|n|n\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|10|j|j\n"
+     "BULK COLLECT not yet implemented|2|9|BULK COLLECT|\n"},
     // A DATE less a DATE is days with a fraction of a day: stored in an
     // integer, it is rounded too. A DATE is SYSDATE, TO_DATE(...), TRUNC of
     // a DATE, a DATE variable or parameter, a DATE plus or less a number.

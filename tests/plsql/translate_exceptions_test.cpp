@@ -165,6 +165,41 @@ const SoundCase kExceptionCases[] = {
          kErrorVariables + exitHandler("e_tab", kNullStatement) +
          dynamicBlock("DROP TABLE t", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd,
      "Exception handler for e_seq with the target state of an earlier one not supported|2|9|SQLSTATE '42704'|e_seq\n"},
+    // Exceptions of a package share a state as local ones do, whether its
+    // body or its head declares them, named alone or with the package: a
+    // later handler with other statements is recorded, one with the same
+    // statements goes without a record.
+    {"HandlersOfPackageExceptionsOfOneState", false,
+     "CREATE OR REPLACE PACKAGE pk IS\n"
+     "  e_seq EXCEPTION; PRAGMA EXCEPTION_INIT(e_seq, -2289);\n"
+     "END;\n"
+     "/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n"
+     "  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n"
+     "  PROCEDURE drop_all IS\n"
+     "  BEGIN\n"
+     "    EXECUTE IMMEDIATE 'DROP TABLE t';\n"
+     "  EXCEPTION\n"
+     "    WHEN e_tab THEN NULL;\n"
+     "    WHEN pk.e_seq THEN RAISE;\n"
+     "  END;\n"
+     "  PROCEDURE drop_quietly IS\n"
+     "  BEGIN\n"
+     "    EXECUTE IMMEDIATE 'DROP SEQUENCE s';\n"
+     "  EXCEPTION\n"
+     "    WHEN e_seq THEN NULL;\n"
+     "    WHEN e_tab THEN NULL;\n"
+     "  END;\n"
+     "END;\n"
+     "/\n",
+     packageHead("pk", {"CONDITION e_seq FOR SQLSTATE '42704'"}) + moduleBodyOpening("pk") +
+         moduleMember("pk", "CONDITION e_tab FOR SQLSTATE '42704'") + memberHead("pk", "drop_all") +
+         kErrorVariables + exitHandler("e_tab", kNullStatement) +
+         dynamicBlock("DROP TABLE t", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd +
+         memberHead("pk", "drop_quietly") + kErrorVariables + exitHandler("e_seq", kNullStatement) +
+         dynamicBlock("DROP SEQUENCE s", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd,
+     "Exception handler for pk.e_seq with the target state of an earlier one not supported|2|12|SQLSTATE '42704'|"
+     "pk.e_seq\n"},
     // In a trigger: the nested block's handlers of TOO_MANY_ROWS and of
     // ORA-01427 (both 21000) do the same, and one handler takes both
     // without a record; the trigger's own do not.
@@ -195,6 +230,86 @@ const SoundCase kExceptionCases[] = {
          kRoutineEnd + "\n",
      "Exception handler for e_rows with the target state of an earlier one not supported|2|13|SQLSTATE '21000'|"
      "e_rows\n"},
+    // SQLCODE of a user-defined exception is 1: a handler of such
+    // exceptions alone reads 1, one that also takes other errors (a list of
+    // both kinds, written as one handler each with the same statements;
+    // OTHERS after a RAISE of one, or after RAISE alone in a handler of one)
+    // is recorded; OTHERS after statements that raise none,
+    // and a handler of other errors, read the target's code.
+    {"SqlcodeOfUserDefinedExceptions", false,
+     "CREATE PROCEDURE p IS\n"
+     "  e_user EXCEPTION;\n"
+     "  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n"
+     "  l NUMBER;\n"
+     "BEGIN\n"
+     "  BEGIN RAISE e_user;\n"
+     "  EXCEPTION WHEN e_user THEN l := SQLCODE;\n"
+     "  END;\n"
+     "  BEGIN RAISE e_user;\n"
+     "  EXCEPTION WHEN e_user OR e_tab THEN l := SQLCODE;\n"
+     "  END;\n"
+     "  BEGIN\n"
+     "    BEGIN NULL; EXCEPTION WHEN e_user THEN RAISE; END;\n"
+     "  EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n"
+     "  END;\n"
+     "  BEGIN l := 1;\n"
+     "  EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n"
+     "  END;\n"
+     "EXCEPTION WHEN e_tab THEN l := SQLCODE;\n"
+     "END;\n"
+     "/\n",
+     routineHead("p", {}) +
+         "  DECLARE e_user CONDITION;\n"
+         "  DECLARE e_tab CONDITION FOR SQLSTATE '42704';\n"
+         "  DECLARE l NUMBER;\n" +
+         kErrorVariables + exitHandler("e_tab", "  SET l = SYSZULINTERNAL_SQLCODE;\n") + "  BEGIN\n" +
+         handlerHead("e_user") +
+         "  SET SYSZULINTERNAL_SQLCODE = 1;\n"
+         "  SET l = SYSZULINTERNAL_SQLCODE;\n"
+         "  END;\n"
+         "  SIGNAL e_user;\n"
+         "  END;\n"
+         "  BEGIN\n" +
+         exitHandler("e_user", "  SET l = SYSZULINTERNAL_SQLCODE;\n") +
+         exitHandler("e_tab", "  SET l = SYSZULINTERNAL_SQLCODE;\n") +
+         "  SIGNAL e_user;\n"
+         "  END;\n"
+         "  BEGIN\n" +
+         exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") + "  BEGIN\n" +
+         exitHandler("e_user", "  RESIGNAL;\n") +
+         "  -- NULL;\n"
+         "  END;\n"
+         "  END;\n"
+         "  BEGIN\n" +
+         exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") +
+         "  SET l = 1;\n"
+         "  END;\n" +
+         kRoutineEnd,
+     "SQLCODE of a user-defined exception beside other errors not supported|2|10|SQLCODE|SQLCODE\n"
+     "SQLCODE of a user-defined exception beside other errors not supported|2|14|SQLCODE|SQLCODE\n"},
+    // A user-defined exception of a package head, named with its package
+    // in a handler of the body, reads 1 as well.
+    {"SqlcodeOfAPackagesUserDefinedException", false,
+     "CREATE OR REPLACE PACKAGE pk IS\n"
+     "  e_user EXCEPTION;\n"
+     "END;\n"
+     "/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n"
+     "  PROCEDURE p(l OUT NUMBER) IS\n"
+     "  BEGIN\n"
+     "    RAISE e_user;\n"
+     "  EXCEPTION WHEN pk.e_user THEN l := SQLCODE;\n"
+     "  END;\n"
+     "END;\n"
+     "/\n",
+     packageHead("pk", {"CONDITION e_user"}) + moduleBodyOpening("pk") + memberHead("pk", "p", {"OUT l NUMBER"}) +
+         kErrorVariables + handlerHead("pk.e_user") +
+         "  SET SYSZULINTERNAL_SQLCODE = 1;\n"
+         "  SET l = SYSZULINTERNAL_SQLCODE;\n"
+         "  END;\n"
+         "  SIGNAL e_user;\n" +
+         kRoutineEnd,
+     ""},
     // A default that is not a literal is assigned ahead of the statements,
     // out of reach of the block's own handlers: a block with handlers moves
     // them and its statements into a block of their own.

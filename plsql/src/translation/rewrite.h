@@ -111,6 +111,14 @@ struct WalkState {
   // their names alone, which most words are told apart by.
   std::unordered_set<std::string> sqlcodeVariables;
   FoldedIndex sqlcodeNames;
+  // RAISEs of user-defined exceptions met so far, and whether the
+  // statements of the block whose handlers are being rewritten hold one.
+  int userRaises = 0;
+  bool bodyRaisesUser = false;
+  // The block whose declarations (that list) the variables of a handled
+  // error were last ensured in.
+  const astNodeBlock* errorVariablesBlock = nullptr;
+  const astNodeList* errorVariablesList = nullptr;
 };
 
 // Answers the rewriting gathers at their first question and keeps for the
@@ -135,6 +143,12 @@ struct RewriteCaches {
   // folded).
   std::unordered_set<std::string> publishedRoutines;
   bool publishedGathered = false;
+  // The run's package heads by name (folded), whose exceptions the
+  // handlers of the package's body may name, and the names of the
+  // exceptions its packages declare.
+  std::unordered_map<std::string, astNode*> headUnits;
+  FoldedIndex packageExceptionNames;
+  bool packageExceptionsGathered = false;
 };
 
 // State of one rewriting run: its facts, the walk's state, the caches, and

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -152,26 +153,105 @@ void dropEndLabel(astNodeBlock* block) {
 
 namespace {
 
-// The exception of that name that an enclosing block declares, or null.
-astNodeExceptionDecl* declaredException(const char* name, astNode* from) {
-  for (astNode* n = from; n; n = n->parent) {
-    if (n->kind != AST_BLOCK) continue;
-    for (astListCell* c = listCells(nodeAs<astNodeBlock>(n)->declarations); c; c = c->next) {
-      if (!c->value || c->value->kind != AST_EXCEPTION_DECL) continue;
-      auto* decl = nodeAs<astNodeExceptionDecl>(c->value);
-      astNodeToken* word = listLength(decl->variableName) == 1 ? firstToken(decl->variableName) : nullptr;
-      if (decl->variableType == VAR_EXCEPTION && word && equalsIgnoreCase(word->text, name)) return decl;
-    }
+// The exception of that name (one word, folded) among the declarations.
+astNodeExceptionDecl* exceptionAmong(astNodeList* declarations, std::string_view name) {
+  for (astListCell* c = listCells(declarations); c; c = c->next) {
+    if (!c->value || c->value->kind != AST_EXCEPTION_DECL) continue;
+    auto* decl = nodeAs<astNodeExceptionDecl>(c->value);
+    astNodeToken* word = listLength(decl->variableName) == 1 ? firstToken(decl->variableName) : nullptr;
+    if (decl->variableType == VAR_EXCEPTION && word && word->text && sameFolded(word->text, name)) return decl;
   }
   return nullptr;
 }
 
+// The exception of that name that a package of the run declares, in its
+// body around the handler or in its head, whichever the walk has reached
+// (the declarations, else the elements not yet sorted).
+astNodeExceptionDecl* packageException(astNode* package, std::string_view name) {
+  if (!package) return nullptr;
+  if (package->kind == AST_CREATE_PKG_HEAD) {
+    auto* head = nodeAs<astNodeCreatePkgHead>(package);
+    return exceptionAmong(head->elements ? head->elements : head->declarations, name);
+  }
+  auto* body = nodeAs<astNodeCreatePkgBody>(package);
+  return exceptionAmong(body->elements ? body->elements : body->declarations, name);
+}
+
+// Gathers the run's package heads by name and the names of the exceptions
+// its packages declare, once.
+void gatherPackageExceptions(TransformState* state) {
+  if (state->packageExceptionsGathered) return;
+  state->packageExceptionsGathered = true;
+  astNode* root = state->root;
+  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
+       c = c->next) {
+    astNode* unit = c->value;
+    if (!isPackage(unit)) continue;
+    astNodeToken* last = asToken(listLast(astPackageName(unit)));
+    if (unit->kind == AST_CREATE_PKG_HEAD && last && last->text) state->headUnits.emplace(lastPart(last->text), unit);
+    astNodeList* lists[2];
+    if (unit->kind == AST_CREATE_PKG_HEAD) {
+      lists[0] = nodeAs<astNodeCreatePkgHead>(unit)->elements;
+      lists[1] = nodeAs<astNodeCreatePkgHead>(unit)->declarations;
+    } else {
+      lists[0] = nodeAs<astNodeCreatePkgBody>(unit)->elements;
+      lists[1] = nodeAs<astNodeCreatePkgBody>(unit)->declarations;
+    }
+    for (astNodeList* list : lists)
+      for (astListCell* e = listCells(list); e; e = e->next) {
+        astNodeToken* word = e->value && e->value->kind == AST_EXCEPTION_DECL
+                                 ? firstToken(nodeAs<astNodeExceptionDecl>(e->value)->variableName)
+                                 : nullptr;
+        if (word && word->text) state->packageExceptionNames.insert(word->text);
+      }
+  }
+}
+
+// The run's package head of that name (folded), or null.
+astNode* runPackageHead(const std::string& package, TransformState* state) {
+  auto found = state->headUnits.find(package);
+  return found == state->headUnits.end() ? nullptr : found->second;
+}
+
+// The exception a handler's name means: one that an enclosing block
+// declares, else one of the package around it (its body, then its head),
+// else, for package.name, one of that package; null for none of them.
+astNodeExceptionDecl* declaredException(const char* name, astNode* from, TransformState* state) {
+  const char* last = afterLastDot(name);
+  std::string qualifier = last ? foldedText(std::string(name, last - 1).c_str()) : "";
+  if (last && afterLastDot(qualifier.c_str())) return nullptr;  // schema.package.name
+  std::string_view word = last ? last : name;
+  astNode* package = nullptr;
+  for (astNode* n = from; n && !package; n = n->parent) {
+    if (!last && n->kind == AST_BLOCK)
+      if (astNodeExceptionDecl* decl = exceptionAmong(nodeAs<astNodeBlock>(n)->declarations, word)) return decl;
+    if (isPackage(n)) package = n;
+  }
+  // Most names are none of the packages' exceptions.
+  gatherPackageExceptions(state);
+  if (!state->packageExceptionNames.holds(word)) return nullptr;
+  if (!last && package)
+    if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
+  std::string around = package ? packageOf(package) : "";
+  const std::string& named = last ? qualifier : around;
+  if (named.empty()) return nullptr;
+  if (last && package && around == named)
+    if (astNodeExceptionDecl* decl = packageException(package, word)) return decl;
+  astNode* head = runPackageHead(named, state);
+  return head && head != package ? packageException(head, word) : nullptr;
+}
+
+// A user-defined exception: declared without EXCEPTION_INIT, raised by
+// RAISE alone, with SQLCODE 1.
+bool isUserException(const astNodeExceptionDecl* decl) { return decl && !decl->sqlstate && decl->value == 0; }
+
 // What a transformed handler condition stands for in the target: the
 // SQLSTATE of a condition declared for one in an enclosing block, else the
 // condition as written.
-std::string conditionKey(const char* name, astNode* from) {
+std::string conditionKey(const char* name, astNode* from, TransformState* state) {
   if (std::strncmp(name, "SQLSTATE '", 10) == 0) return std::string(name + 10, 5);
-  astNodeExceptionDecl* decl = declaredException(name, from);
+  if (std::strcmp(name, "SQLEXCEPTION") == 0) return name;
+  astNodeExceptionDecl* decl = declaredException(name, from, state);
   return decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name);
 }
 
@@ -194,7 +274,7 @@ struct WrittenCondition {
 };
 
 WrittenCondition writtenCondition(astNodeToken* name, astNodeHandler* handler, astNodeBlock* block,
-                                  const TransformState* state) {
+                                  TransformState* state) {
   WrittenCondition condition{name, handler, {}};
   if (equalsIgnoreCase(name->text, "OTHERS")) {
     condition.state = "SQLEXCEPTION";
@@ -208,8 +288,8 @@ WrittenCondition writtenCondition(astNodeToken* name, astNodeHandler* handler, a
       condition.number = row->plsqlNumber;
       return condition;
     }
-  condition.state = conditionKey(name->text, block);
-  astNodeExceptionDecl* decl = declaredException(name->text, block);
+  astNodeExceptionDecl* decl = declaredException(name->text, block, state);
+  condition.state = decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name->text);
   condition.declaration = decl;
   if (decl) condition.number = decl->value;  // 0 without EXCEPTION_INIT
   return condition;
@@ -250,7 +330,11 @@ void recordSharedStates(astNodeBlock* block, TransformState* state) {
 // The target refuses two handlers of one block for the same condition; in
 // PL/SQL the first one takes the error, so a later one loses that condition,
 // and the handler itself once it has none left.
-void dropRepeatedConditions(astNodeBlock* block) {
+void dropRepeatedConditions(astNodeBlock* block, TransformState* state) {
+  astNode* first = listFirst(block->exceptions);
+  if (!first || (!listCells(block->exceptions)->next && first->kind == AST_HANDLER &&
+                 listLength(nodeAs<astNodeHandler>(first)->conditions) < 2))
+    return;  // one condition: none repeated
   std::unordered_set<std::string> seen;
   astListCell* previousHandler = nullptr;
   for (astListCell* h = listCells(block->exceptions); h;) {
@@ -265,7 +349,7 @@ void dropRepeatedConditions(astNodeBlock* block) {
     for (astListCell* c = listCells(handler->conditions); c;) {
       astListCell* next = c->next;
       astNodeToken* name = conditionName(c->value);
-      std::string key = name && name->text ? conditionKey(name->text, block) : std::string();
+      std::string key = name && name->text ? conditionKey(name->text, block, state) : std::string();
       if (!key.empty() && !seen.insert(key).second)
         listRemoveAfter(handler->conditions, c, previous);
       else
@@ -296,11 +380,17 @@ void transformBlock(astNodeBlock* block, TransformState* state) {
   for (astListCell* c = listCells(block->declarations); c; c = c->next)
     if (c->value && !(astKindTraits(c->value->kind) & KIND_UNTRANSLATED)) reportDropped(c->value, state);
   state->usesWalked = true;
+  int userRaises = state->userRaises;
   transformList(block->body, block, state);
+  // The block's handlers are told whether its statements raise a
+  // user-defined exception, which OTHERS then takes.
+  bool outerRaises = state->bodyRaisesUser;
+  state->bodyRaisesUser = state->userRaises != userRaises;
   if (listLength(block->exceptions) > 1) recordSharedStates(block, state);
   transformList(block->exceptions, block, state);
+  state->bodyRaisesUser = outerRaises;
   state->usesWalked = walked;
-  dropRepeatedConditions(block);
+  dropRepeatedConditions(block, state);
   if (block->usesRowcount) {
     astNodeBlock* outer = outermostBlock(block);
     ensureDeclared(outer, SYSZUL_ROWCOUNT, "INTEGER", nullptr, block->line);
@@ -357,9 +447,11 @@ char* exceptionSqlstate(const char* name, astNode* at, TransformState* state) {
 namespace {
 
 // What a handler's own statements read of the error they handle: its codes
-// (SQLCODE, SQLSTATE) and its message (SQLERRM, the first read).
+// (SQLCODE, SQLSTATE; the first SQLCODE) and its message (SQLERRM, the
+// first read).
 struct HandlerReads {
   bool code = false;
+  astNode* sqlcode = nullptr;
   astNode* message = nullptr;
 };
 
@@ -368,17 +460,61 @@ void noteHandlerRead(astNode* node, void* data) {
   auto* reads = static_cast<HandlerReads*>(data);
   int code = nodeAs<astNodeToken>(node)->tokenCode;
   if (code == T_SQLCODE || code == T_SQLSTATE) reads->code = true;
+  if (code == T_SQLCODE && !reads->sqlcode) reads->sqlcode = node;
   if (code == T_SQLERRM && !reads->message) reads->message = node;
+}
+
+// Whether a handler takes user-defined exceptions, and whether it takes
+// other errors: OTHERS takes both where the block's statements raise one.
+struct HandlerTakes {
+  bool user = false;
+  bool other = false;
+};
+
+HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
+  HandlerTakes takes;
+  for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
+    astNodeToken* name = conditionName(c->value);
+    if (!name || !name->text) continue;
+    if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
+      takes.other = true;
+      takes.user = takes.user || state->bodyRaisesUser;
+    } else if (isUserException(declaredException(name->text, handler, state))) {
+      takes.user = true;
+    } else {
+      takes.other = true;
+    }
+  }
+  return takes;
 }
 
 }  // namespace
 
-void transformHandler(astNodeHandler* handler, TransformState* state) {
+// Kept out of line: the walk's step for every node stays small enough to take
+// the frequent kinds' steps in.
+[[gnu::noinline]] void transformHandler(astNodeHandler* handler, TransformState* state) {
   transformList(handler->conditions, handler, state);
-  astNodeBlock* conditionsBlock = outermostBlock(handler->conditions ? static_cast<astNode*>(handler->conditions) : handler);
+  HandlerReads reads;
+  if (handler->body) astWalk(handler->body, noteHandlerRead, &reads);
+  // Told before the conditions take the target's names, and only of a
+  // handler that reads SQLCODE.
+  HandlerTakes takes = reads.sqlcode ? handlerTakes(handler, state) : HandlerTakes{};
   int line = handler->line;
-  ensureDeclared(conditionsBlock, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
-  ensureDeclared(conditionsBlock, "SQLCODE", "INTEGER", tokenList("0", -1), line);
+  // The unit's first handler declares the variables of the error; the
+  // others find them, unless its declarations have been moved since.
+  astNodeBlock* outer = outermostBlock(handler);
+  if (state->errorVariablesBlock != outer || state->errorVariablesList != outer->declarations) {
+    ensureDeclared(outer, "SQLSTATE", "CHAR(5)", tokenList("'00000'", -1), line);
+    ensureDeclared(outer, "SQLCODE", "INTEGER", tokenList("0", -1), line);
+    ensureDeclared(outer, SYSZUL_SQLCODE, "INTEGER", tokenList("0", -1), line);
+    ensureDeclared(outer, SYSZUL_SQLSTATE, "CHAR(5)", tokenList("'00000'", -1), line);
+    // The message holds the longest text the target gives for an error (its
+    // SQLERRM function returns VARCHAR(32672)): the target's SUBSTR refuses a
+    // length past the declared one, as in SUBSTR(SQLERRM, 1, 4000).
+    ensureDeclared(outer, SYSZUL_SQLERRM, "VARCHAR(32672)", nullptr, line);
+    state->errorVariablesBlock = outer;
+    state->errorVariablesList = outer->declarations;
+  }
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
     if (!name || !name->text) continue;
@@ -403,21 +539,12 @@ void transformHandler(astNodeHandler* handler, TransformState* state) {
     block->body = nodeAs<astNodeList>(handler->body);
     handler->body = block;
   }
-  astNodeBlock* outer = outermostBlock(handler);
-  ensureDeclared(outer, SYSZUL_SQLCODE, "INTEGER", tokenList("0", -1), line);
-  ensureDeclared(outer, SYSZUL_SQLSTATE, "CHAR(5)", tokenList("'00000'", -1), line);
-  // The message holds the longest text the target gives for an error (its
-  // SQLERRM function returns VARCHAR(32672)): the target's SUBSTR refuses a
-  // length past the declared one, as in SUBSTR(SQLERRM, 1, 4000).
-  ensureDeclared(outer, SYSZUL_SQLERRM, "VARCHAR(32672)", nullptr, line);
   // The target resets SQLCODE and SQLSTATE with the handler's first
   // statement, and only that statement's diagnostics hold the error's own
   // message; the item list has no SQLCODE. A handler that reads the message
   // alone takes it first; otherwise the codes come first and the message is
   // the target's text for the copied code, which a handler reading both is
   // told.
-  HandlerReads reads;
-  astWalk(block, noteHandlerRead, &reads);
   astNodeValues* values = astMake<astNodeValues>(line);
   values->targets = listAppend(listNew(tokenList("SQLCODE", -1)), tokenList("SQLSTATE", -1));
   values->sources = listAppend(listNew(tokenList(SYSZUL_SQLCODE, -1)), tokenList(SYSZUL_SQLSTATE, -1));
@@ -435,6 +562,17 @@ void transformHandler(astNodeHandler* handler, TransformState* state) {
     if (reads.message)  // named as written: the token already has the target's name
       reportFinding(FindingId::SQLERRM_BESIDE_SQLCODE, reads.message, state->errors)->text = poolBumpStrdup("SQLERRM");
   }
+  // PL/SQL's SQLCODE of a user-defined exception is 1, the target's another
+  // number: given where the handler takes nothing else, recorded where it
+  // may take both.
+  if (reads.sqlcode && takes.user && !takes.other) {
+    astNodeAssign* one = astMake<astNodeAssign>(line);
+    one->target = tokenList(SYSZUL_SQLCODE, -1);
+    one->expr = tokenList("1", -1);
+    block->prologue = listAppend(block->prologue, one);
+  } else if (reads.sqlcode && takes.user) {
+    reportFinding(FindingId::USER_EXCEPTION_SQLCODE, reads.sqlcode, state->errors)->text = poolBumpStrdup("SQLCODE");
+  }
   if (made)
     transformMadeBlock(block, handler, state);
   else
@@ -445,10 +583,16 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
   transformChildren(node, state);
   astNodeToken* name = firstToken(node->exceptionName);
   if (!node->exceptionName || !name) {
+    // RAISE alone raises again the error of the handler around it: the
+    // block's statements are rewritten while their handlers' own are not,
+    // so bodyRaisesUser is still that handler's block's.
+    astNode* handler = nearestOf(node, [](const astNode* n) { return n->kind == AST_HANDLER; });
+    if (handler && handlerTakes(nodeAs<astNodeHandler>(handler), state).user) ++state->userRaises;
     node->condition = nullptr;
     return;
   }
   char* sqlstate = exceptionSqlstate(name->text, node, state);
+  if (!sqlstate && isUserException(declaredException(name->text, node, state))) ++state->userRaises;
   if (sqlstate) {
     node->condition = sqlstate;
     node->isSqlstate = 1;

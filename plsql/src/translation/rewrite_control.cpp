@@ -557,6 +557,7 @@ void guardQueries(astNodeBlock* block, TransformState* state) {
       if (lobRows && c->value) lobRows->note(c->value);
       if (isQueryInto(c->value)) guardQuery(list, c, state);
       else if (c->value && c->value->kind == AST_CALL) reviewEndOfDataCall(list, c, state);
+      else if (c->value && c->value->kind == AST_FETCH) recordFetchedFractions(nodeAs<astNodeFetch>(c->value), state);
     }
   };
   walkStatementLists(block->prologue, visit, false);

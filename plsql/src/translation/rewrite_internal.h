@@ -255,6 +255,9 @@ void noteRoundingRoutine(const astNode* node, std::string_view package, Transfor
 astNodeList* roundedIntoType(astNodeList* expr, const astNodeList* type, TransformState* state);
 void roundAssignedValue(astNodeAssign* node, TransformState* state);
 void roundSelectedValues(astNodeSelect* node, TransformState* state);
+// A FETCH of a cursor of the run whose value may have more digits after the
+// point than its target keeps is recorded: the target truncates it.
+void recordFetchedFractions(astNodeFetch* node, TransformState* state);
 void roundCallArguments(astNodeToken* token, TransformState* state);
 void roundCallArguments(astNodeCall* node, TransformState* state);
 // A bit for a name's length and first and last letters (folded), among

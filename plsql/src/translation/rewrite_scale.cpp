@@ -460,8 +460,9 @@ void roundInPlace(astNodeList* list, astListCell* first, astListCell* last, int 
   for (astListCell* c = first; c != at->next->next; c = c->next) c->value->parent = list;
 }
 
-// The record type of that name in scope at `from`.
-astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
+// The declaration of that kind and name in a block around `from` or in
+// the package body around it, or null.
+astNodeDecl* declarationInScope(astNode* from, const char* name, int kind) {
   int guard = 0;
   for (astNode* n = from; n && guard < 1000000; n = n->parent, ++guard) {
     astNodeList* declarations = nullptr;
@@ -470,13 +471,19 @@ astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
     else if (n->kind == AST_CREATE_PKG_BODY)
       declarations = nodeAs<astNodeCreatePkgBody>(n)->declarations;
     for (astListCell* c = listCells(declarations); c; c = c->next) {
-      if (!c->value || c->value->kind != AST_RECORD_DECL) continue;
-      auto* record = nodeAs<astNodeRecordDecl>(c->value);
-      astNodeToken* declared = firstToken(record->variableName);
-      if (declared && equalsIgnoreCase(declared->text, name)) return record;
+      if (!c->value || c->value->kind != kind) continue;
+      auto* declaration = nodeAs<astNodeDecl>(c->value);
+      astNodeToken* declared = firstToken(declaration->variableName);
+      if (declared && equalsIgnoreCase(declared->text, name)) return declaration;
     }
   }
   return nullptr;
+}
+
+// The record type of that name in scope at `from`.
+astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
+  astNodeDecl* record = declarationInScope(from, name, AST_RECORD_DECL);
+  return record ? nodeAs<astNodeRecordDecl>(record) : nullptr;
 }
 
 // The datatype of what a target names in scope at `from`: a variable or
@@ -700,24 +707,18 @@ void roundAssignedValue(astNodeAssign* node, TransformState* state) {
   if (scale != kUnknownScale) node->expr = roundedIntoScale(expr, tokens, scale, state);
 }
 
-void roundSelectedValues(astNodeSelect* node, TransformState* state) {
-  if (!node->intoClause || node->bulkCollect || !listCells(node->target)) return;
-  // The targets, one name each.
-  std::vector<const astNodeList*> types;
-  for (astListCell* c = listCells(node->intoClause); c; c = c->next) {
-    if (spans::isComma(c->value)) continue;
-    if (c->next && !spans::isComma(c->next->value)) return;
-    astNodeList* one = listNew(c->value);
-    types.push_back(targetType(one, node, state));
-  }
-  // The selected values, each without its alias.
-  std::vector<astNode*> items = spans::nodesOf(listCells(node->target));
+// Each value of a query's list (the cells from `first` to before `end`) up
+// to `count` of them, without a DISTINCT before the first and without its
+// alias: its place, its first cell and its tokens [begin, end) among
+// `items`, the list's tokens.
+template <class Each>
+static void eachSelectedValue(astListCell* first, astListCell* stop, const std::vector<astNode*>& items, size_t count,
+                              Each each) {
   size_t index = 0, begin = 0;
-  spans::eachCommaPart(listCells(node->target), nullptr, [&](astListCell* cell, astListCell*, size_t count) {
+  spans::eachCommaPart(first, stop, [&](astListCell* cell, astListCell*, size_t length) {
     // An empty value ends the list as its last one does.
-    if (index >= types.size() || !cell) return false;
-    size_t end = begin + count;
-    int scale = fixedScaleOf(types[index]);
+    if (index >= count || !cell) return false;
+    size_t end = begin + length;
     if (index == 0 &&
         (textIs(items[begin], "DISTINCT") || textIs(items[begin], "UNIQUE") || textIs(items[begin], "ALL")))
       ++begin, cell = cell->next;
@@ -726,14 +727,62 @@ void roundSelectedValues(astNodeSelect* node, TransformState* state) {
         !asToken(items[end - 1])->qualified &&
         (textIs(items[end - 2], "AS") || spans::isClose(items[end - 2]) || spans::isOperandToken(items[end - 2])))
       valueEnd = textIs(items[end - 2], "AS") ? end - 2 : end - 1;
-    if (scale != kUnknownScale && valueEnd > begin && mayExceedScale(items, begin, valueEnd, scale, node, state)) {
-      astListCell* valueLast = cell;
-      for (size_t at = begin + 1; at < valueEnd; ++at) valueLast = valueLast->next;
-      roundInPlace(node->target, cell, valueLast, scale);
-    }
+    each(index, cell, begin, valueEnd);
     ++index;
     begin = end + 1;
     return true;
+  });
+}
+
+// The types of INTO's targets, one name each; empty where a target is more
+// than a name.
+static std::vector<const astNodeList*> intoTypes(astNodeList* into, astNode* at, TransformState* state) {
+  std::vector<const astNodeList*> types;
+  for (astListCell* c = listCells(into); c; c = c->next) {
+    if (spans::isComma(c->value)) continue;
+    if (c->next && !spans::isComma(c->next->value)) return {};
+    types.push_back(targetType(listNew(c->value), at, state));
+  }
+  return types;
+}
+
+void roundSelectedValues(astNodeSelect* node, TransformState* state) {
+  if (!node->intoClause || node->bulkCollect || !listCells(node->target)) return;
+  std::vector<const astNodeList*> types = intoTypes(node->intoClause, node, state);
+  std::vector<astNode*> items = spans::nodesOf(listCells(node->target));
+  eachSelectedValue(listCells(node->target), nullptr, items, types.size(),
+                    [&](size_t index, astListCell* cell, size_t begin, size_t end) {
+    int scale = fixedScaleOf(types[index]);
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state)) {
+      astListCell* valueLast = cell;
+      for (size_t at = begin + 1; at < end; ++at) valueLast = valueLast->next;
+      roundInPlace(node->target, cell, valueLast, scale);
+    }
+  });
+}
+
+void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
+  if (node->bulkCollect || state->fixedScaleNames.empty()) return;
+  std::vector<const astNodeList*> types = intoTypes(node->expr, node, state);
+  if (std::none_of(types.begin(), types.end(), [](const astNodeList* type) { return fixedScaleOf(type) != kUnknownScale; }))
+    return;
+  astNodeToken* name = listLength(node->variable) == 1 ? firstToken(node->variable) : nullptr;
+  astNodeDecl* found = name && name->text ? declarationInScope(node, name->text, AST_CURSOR_DECL) : nullptr;
+  astNodeCursorDecl* cursor = found ? nodeAs<astNodeCursorDecl>(found) : nullptr;
+  // The query's list: its tokens after SELECT up to FROM.
+  astNode* query = cursor ? cursor->query : nullptr;
+  astListCell* select = query && query->kind == AST_LIST ? listCells(nodeAs<astNodeList>(query)) : nullptr;
+  if (!select || !textIs(select->value, "SELECT")) return;
+  astListCell* from = select->next;
+  while (from && !textIs(from->value, "FROM")) from = spans::isOpen(from->value) ? spans::closingCell(from) : from->next;
+  if (!from) return;
+  std::vector<astNode*> items = spans::nodesOf(select->next, from);
+  std::vector<astNode*> targets = spans::nodesOf(listCells(node->expr));
+  eachSelectedValue(select->next, from, items, types.size(), [&](size_t index, astListCell*, size_t begin, size_t end) {
+    int scale = fixedScaleOf(types[index]);
+    astNode* target = targets[2 * index];
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state))
+      reportFinding(FindingId::FETCH_FRACTION, target, state->errors, nullptr, spans::textOf(target));
   });
 }
 
