@@ -14,6 +14,8 @@
 
 #include "deep_walk.h"
 #include "expression_tree.h"
+#include "expression_types.h"
+#include "functions.h"
 #include "kind_index.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -193,6 +195,43 @@ bool numbersChangeMeaning(astListCell* c) {
   return first >= 0 && valueChangesMeaning(tree, first);
 }
 
+// Whether the value that holds `token` as its own (a group around it, the
+// first result of a FIRST_RESULT row's call such as NVL) is compared with
+// a number whose meaning changes or a name.
+bool comparedThroughValue(const astNodeList* list, const astNodeToken* token) {
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
+  std::vector<int> parents(size_t(tree.size()), -1);
+  int at = -1;
+  for (int n = 0; n < tree.size(); ++n) {
+    for (int c = tree[n].child; c >= 0; c = tree[c].next) parents[size_t(c)] = n;
+    if (tree[n].kind == expr::Kind::NAME && tree.firstToken(n) == token) at = n;
+  }
+  expr::Types types(tree, nullptr, nullptr);
+  for (int node = at; node >= 0;) {
+    int parent = parents[size_t(node)];
+    if (parent < 0) return false;
+    const expr::Node& p = tree[parent];
+    if (p.kind == expr::Kind::ITEMS || p.kind == expr::Kind::GROUP) {
+      if (types.value(parent) != types.value(node)) return false;
+    } else if (p.kind == expr::Kind::CALL) {
+      const BuiltinFunction* row = builtinAt(tokens, p.begin, nullptr);
+      int argument = 0;
+      for (int c = tree[p.child].next; c >= 0 && c != node; c = tree[c].next) ++argument;
+      if (!row || row->type != ResultType::FIRST_RESULT || row->scale == ResultScale::ROUNDING ||
+          argument != firstResultIndex(*row, tree.childCount(parent) - 1))
+        return false;
+    } else if (p.kind == expr::Kind::BINARY && (p.op == expr::Op::COMPARE || p.op == expr::Op::IN)) {
+      int other = tree[p.child].next == node ? p.child : tree[p.child].next;
+      return other != node && valueChangesMeaning(tree, other);
+    } else {
+      return false;
+    }
+    node = parent;
+  }
+  return false;
+}
+
 // SQLCODE compared with a PL/SQL error number (SQLCODE = -1, -1 = SQLCODE,
 // SQLCODE IN (...), CASE SQLCODE WHEN ...), directly or through a name:
 // the target's code for the same error differs, so the comparison cannot
@@ -227,6 +266,8 @@ void checkSqlcodeComparison(astNodeToken* token, TransformState* state) {
       !textIs(previous->value, "IN") && !textIs(previous->value, "BETWEEN"))
     compared = compared || isChangingNumber(asToken(beforePrevious->value)) ||
                isNameToken(asToken(beforePrevious->value));
+  // (SQLCODE) = -1, NVL(SQLCODE, 0) = -1: a value that is SQLCODE's.
+  if (!compared && previous && spans::isOpen(previous->value)) compared = comparedThroughValue(list, token);
   if (!compared) return;
   ErrorRecord* record = reportFinding(FindingId::SQLCODE_COMPARED, token, state->errors);
   record->text = poolBumpStrdup(token->tokenCode == T_SQLCODE ? "SQLCODE" : token->text);
