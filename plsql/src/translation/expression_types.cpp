@@ -81,6 +81,180 @@ ValueType typeOfDeclared(const astNodeList* type) {
   return kUnknown;
 }
 
+namespace {
+
+// The tables the run creates, gathered at the first question.
+TransformState* withRunTables(const TransformState* known) {
+  auto* state = const_cast<TransformState*>(known);
+  if (!state || state->tablesGathered) return state;
+  state->tablesGathered = true;
+  astNode* root = state->root;
+  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
+       c = c->next) {
+    if (!c->value || c->value->kind != AST_CREATE_TABLE) continue;
+    auto* table = nodeAs<astNodeDdlTable>(c->value);
+    astNodeToken* name = rewrite::asToken(listLast(table->name));
+    if (!name || !name->text) continue;
+    size_t index = size_t(state->tableNames.insert(lastPartOf(name->text)));
+    if (index >= state->tables.size()) state->tables.resize(index + 1, nullptr);
+    if (state->tables[index]) continue;  // the first one of the name
+    state->tables[index] = table;
+    for (astListCell* col = listCells(table->cols); col; col = col->next) {
+      if (!col->value || col->value->kind != AST_COL_DECL) continue;
+      auto* column = nodeAs<astNodeColDecl>(col->value);
+      astNodeToken* columnName = rewrite::firstToken(column->colName);
+      if (columnName && columnName->text && typeOfDeclared(column->dType).type == Type::DATE)
+        state->dateColumns.insert(columnName->text);
+    }
+  }
+  return state;
+}
+
+// The name (its text) a %TYPE or %ROWTYPE anchors a datatype to; null for
+// another type.
+const char* anchorOf(const astNodeList* type, bool* row) {
+  astNodeToken* last = rewrite::asToken(listLast(type));
+  if (listLength(type) != 2 || !last || (last->tokenCode != T_PERCENT_TYPE && last->tokenCode != T_PERCENT_ROWTYPE))
+    return nullptr;
+  *row = last->tokenCode == T_PERCENT_ROWTYPE;
+  astNodeToken* name = rewrite::firstToken(type);
+  return name ? name->text : nullptr;
+}
+
+// The tables a query's FROM names: each name that follows FROM, a comma
+// or JOIN among the items of the query's tree.
+void tablesOf(const Tree& tree, int items, bool fromFirst, std::vector<std::string>* tables) {
+  bool next = fromFirst;
+  for (int item = items >= 0 ? tree[items].child : -1; item >= 0; item = tree[item].next) {
+    const Node& i = tree[item];
+    if (i.kind == Kind::NAME) {
+      const astNodeToken* name = next ? tokenOf(tree, i.begin) : nullptr;
+      if (name && name->text) tables->push_back(rewrite::lastPart(name->text));
+      next = false;
+      continue;
+    }
+    const astNode* token = i.kind == Kind::TOKEN ? tree.firstToken(item) : nullptr;
+    next = token && (spans::isComma(token) || rewrite::textIs(token, "FROM") || rewrite::textIs(token, "JOIN"));
+  }
+}
+
+// The same for a query's tokens: the first query of their tree, or the
+// tokens' own.
+void tablesOfQuery(const astNodeList* query, std::vector<std::string>* tables) {
+  Tokens tokens = spans::nodesOf(listCells(query));
+  Tree tree(tokens);
+  for (int n = 0; n < tree.size(); ++n)
+    if (tree[n].kind == Kind::QUERY) return tablesOf(tree, tree[n].child, false, tables);
+  tablesOf(tree, tree.root(), false, tables);  // a query alone, a cursor's
+}
+
+// The same for a SELECT statement or a cursor's query.
+void tablesOfSelect(const astNode* query, std::vector<std::string>* tables) {
+  if (!query) return;
+  if (query->kind == AST_LIST) return tablesOfQuery(nodeAs<const astNodeList>(query), tables);
+  if (query->kind != AST_SELECT) return;
+  const astNodeList* from = nodeAs<const astNodeSelect>(query)->fromClause;
+  Tokens tokens = spans::nodesOf(listCells(from));
+  Tree tree(tokens);
+  tablesOf(tree, tree.root(), true, tables);
+}
+
+// The query of the cursor of that name declared in reach of `scope`.
+const astNode* cursorQuery(astNode* scope, const char* name) {
+  for (astNode* n = scope; n; n = n->parent) {
+    if (n->kind != AST_BLOCK) continue;
+    for (astListCell* c = listCells(nodeAs<astNodeBlock>(n)->declarations); c; c = c->next) {
+      if (!c->value || c->value->kind != AST_CURSOR_DECL) continue;
+      auto* cursor = nodeAs<astNodeCursorDecl>(c->value);
+      astNodeToken* declared = rewrite::firstToken(cursor->variableName);
+      if (declared && rewrite::equalsIgnoreCase(declared->text, name)) return cursor->query;
+    }
+  }
+  return nullptr;
+}
+
+// The tables that the rows of a record come from: a %ROWTYPE of a table or
+// a cursor, or the record of a FOR loop over a cursor or a query.
+std::vector<std::string> rowTables(astNode* scope, const char* record, const TransformState* state) {
+  std::vector<std::string> tables;
+  bool found = false, row = false;
+  const astNodeList* type = declaredTypeInReach(scope, record, state, &found);
+  if (found) {
+    const char* anchor = anchorOf(type, &row);
+    if (!anchor || !row) return tables;
+    // A cursor's row, else a table's.
+    if (const astNode* query = cursorQuery(scope, anchor))
+      tablesOfSelect(query, &tables);
+    else
+      tables.push_back(rewrite::lastPart(anchor));
+    return tables;
+  }
+  for (astNode* n = scope; n; n = n->parent) {
+    if (n->kind != AST_FOR) continue;
+    auto* loop = nodeAs<astNodeFor>(n);
+    astNodeToken* index = rewrite::firstToken(loop->index);
+    if (!index || !rewrite::equalsIgnoreCase(index->text, record)) continue;
+    astNodeToken* first = rewrite::firstToken(loop->expr);
+    if (first && spans::isOpen(first))
+      tablesOfQuery(loop->expr, &tables);
+    else if (first && first->tokenCode == T_WORD)
+      tablesOfSelect(cursorQuery(scope, first->text), &tables);
+    break;
+  }
+  return tables;
+}
+
+const astNodeList* columnNamed(const astNode* unit, const char* column) {
+  auto* table = nodeAs<const astNodeDdlTable>(unit);
+  for (astListCell* col = listCells(table->cols); col; col = col->next) {
+    if (!col->value || col->value->kind != AST_COL_DECL) continue;
+    auto* declared = nodeAs<astNodeColDecl>(col->value);
+    astNodeToken* columnName = rewrite::firstToken(declared->colName);
+    if (columnName && rewrite::equalsIgnoreCase(columnName->text, column)) return declared->dType;
+  }
+  return nullptr;
+}
+
+// The datatype of a column of the first of the tables that has one. A
+// question without the run's state reads the units around `scope`.
+const astNodeList* columnOf(const std::vector<std::string>& tables, const char* column, astNode* scope,
+                            const TransformState* known) {
+  if (TransformState* state = withRunTables(known)) {
+    for (const std::string& name : tables) {
+      int index = state->tableNames.find(name);
+      const astNodeList* type = index >= 0 ? columnNamed(state->tables[size_t(index)], column) : nullptr;
+      if (type) return type;
+    }
+    return nullptr;
+  }
+  astNode* root = scope;
+  while (root && root->parent) root = root->parent;
+  for (const std::string& name : tables)
+    for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
+         c = c->next) {
+      if (!c->value || c->value->kind != AST_CREATE_TABLE) continue;
+      astNodeToken* table = rewrite::asToken(listLast(nodeAs<astNodeDdlTable>(c->value)->name));
+      if (!table || !table->text || rewrite::lastPart(table->text) != name) continue;
+      if (const astNodeList* type = columnNamed(c->value, column)) return type;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+}  // namespace expr
+
+const astNodeList* rowFieldType(astNode* scope, const char* record, const char* field, const TransformState* state) {
+  return expr::columnOf(expr::rowTables(scope, record, state), field, scope, state);
+}
+
+bool mayBeDateColumn(std::string_view name, const TransformState* known) {
+  TransformState* state = expr::withRunTables(known);
+  return state && !state->dateColumns.empty() && state->dateColumns.holds(name);
+}
+
+namespace expr {
+
 Types::Types(const Tree& tree, astNode* scope, const TransformState* state)
     : tree_(tree), scope_(scope), state_(state), types_(size_t(tree.size())), known_(size_t(tree.size())) {}
 
@@ -178,21 +352,52 @@ ValueType Types::ofName(int node) const {
   if (!token || !token->text) return kUnknown;
   if (token->tokenCode == T_SQLCODE) return typed(Type::INTEGER, 0);
   if (token->tokenCode != T_WORD) return kUnknown;
-  if (token->qualified) {
-    // A field of a record variable: record.field.
-    const char* dot = std::strchr(token->text, '.');
-    if (!dot || std::strchr(dot + 1, '.') || !scope_) return kUnknown;
-    std::string record(token->text, size_t(dot - token->text));
-    return typeOfDeclared(fieldTypeInReach(scope_, record.c_str(), dot + 1, state_));
-  }
+  if (token->qualified) return scope_ ? ofQualified(token->text, 0) : kUnknown;
   if (scope_) {
     bool found = false;
     const astNodeList* type = declaredTypeInReach(scope_, token->text, state_, &found);
-    if (found) return typeOfDeclared(type);
+    if (found) return ofDeclared(type, 0);
+    // A column of a table of the query the name stands in.
+    for (astNode* n = scope_; n && !isStatement(n); n = n->parent)
+      if (n->kind == AST_LIST && n->parent && n->parent->kind == AST_SELECT) {
+        std::vector<std::string> tables;
+        tablesOfSelect(n->parent, &tables);
+        if (const astNodeList* column = columnOf(tables, token->text, scope_, state_)) return typeOfDeclared(column);
+        break;
+      }
+    if (scope_->kind == AST_SELECT) {
+      std::vector<std::string> tables;
+      tablesOfSelect(scope_, &tables);
+      if (const astNodeList* column = columnOf(tables, token->text, scope_, state_)) return typeOfDeclared(column);
+    }
   }
   // A value of the table (SYSDATE, USER), where nothing declares the name.
   const BuiltinFunction* row = builtinAt(tree_.tokens(), n.begin, state_);
   return row ? ofRow(*row) : kUnknown;
+}
+
+ValueType Types::ofQualified(const char* text, int anchors) const {
+  // record.field, or table.column where a %TYPE anchors a type to it.
+  const char* dot = std::strchr(text, '.');
+  if (!dot || std::strchr(dot + 1, '.')) return kUnknown;
+  std::string first(text, size_t(dot - text));
+  if (const astNodeList* field = fieldTypeInReach(scope_, first.c_str(), dot + 1, state_))
+    return ofDeclared(field, anchors + 1);
+  if (const astNodeList* column = rowFieldType(scope_, first.c_str(), dot + 1, state_))
+    return typeOfDeclared(column);
+  if (!anchors) return kUnknown;
+  return typeOfDeclared(columnOf({rewrite::lastPart(first.c_str())}, dot + 1, scope_, state_));
+}
+
+ValueType Types::ofDeclared(const astNodeList* type, int anchors) const {
+  bool row = false;
+  const char* anchor = anchorOf(type, &row);
+  if (!anchor) return typeOfDeclared(type);
+  if (row || anchors > 4) return kUnknown;
+  if (std::strchr(anchor, '.')) return ofQualified(anchor, anchors + 1);
+  bool found = false;
+  const astNodeList* anchored = declaredTypeInReach(scope_, anchor, state_, &found);
+  return found ? ofDeclared(anchored, anchors + 1) : kUnknown;
 }
 
 ValueType Types::ofCall(int node, int depth) const {

@@ -4,8 +4,11 @@
 // instead of each rule guessing from the tokens. A type comes from:
 //   - a literal: a number (its digits after the point), a string;
 //   - a declaration in scope: a variable, constant or parameter, a
-//     variable of the package's head, %TYPE of one of those, a field of a
-//     record variable whose record type is declared in reach;
+//     variable of the package's head, %TYPE of one of those or of a
+//     column, a field of a record variable whose record type is declared
+//     in reach, a column of a %ROWTYPE or of a cursor's row, the columns
+//     of the tables that the run creates (CREATE TABLE) as a query names
+//     them;
 //   - a built-in's row of functions.def: its result type, DATE and
 //     TIMESTAMP results as its facts say, FIRST_RESULT as its first result;
 //   - the operators: || a string, comparisons and logic a boolean,
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expression_tree.h"
@@ -69,6 +73,8 @@ class Types {
   ValueType compute(int node, int depth) const;
   const ValueType& at(int node, int depth) const;
   ValueType ofName(int node) const;
+  ValueType ofQualified(const char* text, int anchors) const;
+  ValueType ofDeclared(const astNodeList* type, int anchors) const;
   ValueType ofCall(int node, int depth) const;
   ValueType ofBinary(int node, int depth) const;
 
@@ -85,6 +91,12 @@ class Types {
 // `found`: a variable or parameter in scope, else one of the head of the
 // package around it (rewrite_scale.cpp).
 const astNodeList* declaredTypeInReach(astNode* scope, const char* name, const TransformState* state, bool* found);
+// The datatype of column `field` of the rows of `record` in reach of
+// `scope`: a %ROWTYPE of a table the run creates or of a cursor over one,
+// the record of a FOR loop over such a cursor or query; null for none.
+const astNodeList* rowFieldType(astNode* scope, const char* record, const char* field, const TransformState* state);
+// Whether a name may be that of a DATE column of a table the run creates.
+bool mayBeDateColumn(std::string_view name, const TransformState* state);
 // The datatype of field `field` of the record variable `record` in reach
 // of `scope`, or null (rewrite_scale.cpp).
 const astNodeList* fieldTypeInReach(astNode* scope, const char* record, const char* field,

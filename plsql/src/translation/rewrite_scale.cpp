@@ -251,15 +251,14 @@ bool isDateType(const astNodeList* type) {
 
 // Whether a token is a word that may be a DATE or make one: a value or
 // function whose row says its result is a DATE, a name (a record's field
-// too) declared DATE. Most differences are told to be none of DATEs by
+// too) declared DATE, a DATE column of a table the run creates. Most differences are told to be none of DATEs by
 // this look at their words alone.
 bool mayBeDateWord(const astNode* node, const TransformState* state) {
   const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
   if (!token || token->tokenCode != T_WORD || !token->text) return false;
-  if (token->qualified) return !state->dateNames.empty() && state->dateNames.holds(lastPartOf(token->text));
-  const char* text = token->text;
-  return (kDateResults.mayHold(text) && rowWithFact(kDateResults, text)) ||
-         (!state->dateNames.empty() && state->dateNames.holds(text));
+  std::string_view name = token->qualified ? lastPartOf(token->text) : std::string_view(token->text);
+  if ((!state->dateNames.empty() && state->dateNames.holds(name)) || mayBeDateColumn(name, state)) return true;
+  return !token->qualified && kDateResults.mayHold(token->text) && rowWithFact(kDateResults, token->text);
 }
 
 // Whether the "-" at `at` of the tree's tokens takes a DATE from a DATE:
