@@ -48,6 +48,40 @@ ValueType ofRow(const BuiltinFunction& row) {
 
 bool isNumeric(Type type) { return type == Type::NUMBER || type == Type::INTEGER; }
 
+// The type the operator's row gives its result.
+ValueType ofOperator(Op op) {
+  static const std::vector<const BuiltinFunction*> rows = [] {
+    struct Spelling {
+      Op op;
+      const char* row;
+    };
+    static constexpr Spelling kSpellings[] = {
+        {Op::OR, "AND OR NOT"},   {Op::AND, "AND OR NOT"}, {Op::NOT, "AND OR NOT"},
+        {Op::COMPARE, "= <> != < > <= >="},
+        {Op::LIKE, "LIKE"},       {Op::BETWEEN, "BETWEEN"}, {Op::IN, "IN"},
+        {Op::IS_NULL, "IS NULL"}, {Op::CONCAT, "||"},      {Op::MULTIPLY, "*"},
+        {Op::DIVIDE, "/"},        {Op::POWER, "**"},       {Op::EXISTS, "EXISTS"},
+    };
+    std::vector<const BuiltinFunction*> byOp(size_t(Op::QUANTIFIER) + 1, nullptr);
+    for (const Spelling& spelling : kSpellings)
+      for (int i = 0; i < kBuiltinFunctionCount; ++i)
+        if (kBuiltinFunctions[i].kind == FunctionKind::OPERATOR && std::strcmp(kBuiltinFunctions[i].name, spelling.row) == 0)
+          byOp[size_t(spelling.op)] = &kBuiltinFunctions[i];
+    return byOp;
+  }();
+  const BuiltinFunction* row = rows[size_t(op)];
+  return row ? ofRow(*row) : kUnknown;
+}
+
+// The ROUTINE row a call's name names (a package's routine with its
+// package's name), unless the run declares a routine or package of the
+// name.
+const BuiltinFunction* routineRow(const astNodeToken* name) {
+  if (!name || name->tokenCode != T_WORD || !name->text) return nullptr;
+  const BuiltinFunction* row = functionRowNamed(name->text);
+  return row && row->kind == FunctionKind::ROUTINE ? row : nullptr;
+}
+
 }  // namespace
 
 int literalScale(const char* text) {
@@ -315,7 +349,7 @@ ValueType Types::compute(int node, int depth) const {
         case Op::NOT:
         case Op::IS_NULL:
         case Op::EXISTS:
-          return typed(Type::BOOLEAN);
+          return ofOperator(n.op);
         case Op::PRIOR:
           return at(n.child, depth + 1);
         default:
@@ -400,10 +434,17 @@ ValueType Types::ofDeclared(const astNodeList* type, int anchors) const {
   return found ? ofDeclared(anchored, anchors + 1) : kUnknown;
 }
 
+bool Types::hiddenByRun(const astNodeToken* name) const {
+  if (!state_ || !name || !name->text) return false;
+  if (name->qualified) return state_->runPackages.count(rewrite::firstPart(name->text)) != 0;
+  return state_->parameterlessNames.holds(name->text) || state_->namesWithParameters.holds(name->text);
+}
+
 ValueType Types::ofCall(int node, int depth) const {
   const Node& n = tree_[node];
   if (!n.closed || tree_.length(n.child) != 1) return kUnknown;
   const BuiltinFunction* row = builtinAt(tree_.tokens(), n.begin, state_);
+  if (!row && !hiddenByRun(tokenOf(tree_, n.begin))) row = routineRow(tokenOf(tree_, n.begin));
   if (!row) return kUnknown;
   if (row->type != ResultType::FIRST_RESULT) return ofRow(*row);
   int count = tree_.childCount(node) - 1;
@@ -425,9 +466,8 @@ ValueType Types::ofBinary(int node, int depth) const {
     case Op::BETWEEN:
     case Op::IN:
     case Op::IS_NULL:
-      return typed(Type::BOOLEAN);
     case Op::CONCAT:
-      return typed(Type::STRING);
+      return ofOperator(n.op);
     default:
       break;
   }
@@ -440,7 +480,7 @@ ValueType Types::ofBinary(int node, int depth) const {
     case Op::POWER:
       if (numbers && n.op == Op::MULTIPLY && left.type == Type::INTEGER && right.type == Type::INTEGER)
         return typed(Type::INTEGER, 0);
-      return numbers ? typed(Type::NUMBER, rewrite::kFreeScale) : kUnknown;
+      return numbers ? ofOperator(n.op) : kUnknown;
     case Op::ADD:
     case Op::SUBTRACT: {
       if (numbers)

@@ -27,6 +27,7 @@
 
 struct astNode;
 struct astNodeList;
+struct astNodeToken;
 struct TransformState;
 
 namespace expr {
@@ -76,6 +77,7 @@ class Types {
   ValueType ofQualified(const char* text, int anchors) const;
   ValueType ofDeclared(const astNodeList* type, int anchors) const;
   ValueType ofCall(int node, int depth) const;
+  bool hiddenByRun(const astNodeToken* name) const;
   ValueType ofBinary(int node, int depth) const;
 
   const Tree& tree_;
