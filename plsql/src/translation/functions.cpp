@@ -509,10 +509,14 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   } else {
     later.push_back(count - 1);
   }
+  // The later results first: most are no numbers, and the first result's
+  // type is not asked.
   expr::Types types(tree, scope, nullptr);
-  if (later.empty() || types.of(arguments[first]) != expr::Type::STRING) return texts;
-  for (size_t k : later) {
-    if (!types.isNumber(arguments[k])) continue;
+  std::vector<size_t> numbers;
+  for (size_t k : later)
+    if (types.isNumber(arguments[k])) numbers.push_back(k);
+  if (numbers.empty() || types.of(arguments[first]) != expr::Type::STRING) return texts;
+  for (size_t k : numbers) {
     if (!numberText(tree, arguments[k], &texts[k])) texts[k] = kNumberValue;
   }
   return texts;
