@@ -304,7 +304,7 @@ bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const T
     }
     if (!call) continue;
     const BuiltinFunction* row = builtinAt(tokens, i, state);
-    if (row && std::strcmp(row->name, "SYS_GUID") != 0) continue;
+    if (row && !(row->facts & NEW_EACH_CALL)) continue;
     if (!row && state && state->collectionVariables.holds(text)) continue;  // an element
     return true;
   }

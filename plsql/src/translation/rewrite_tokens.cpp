@@ -268,8 +268,9 @@ void checkSqlcodeComparison(astNodeToken* token, TransformState* state) {
   if (after && textIs(after->value, "NOT")) after = after->next;
   if (after && isComparison(asToken(after->value))) compared = compared || numbersChangeMeaning(after->next);
   // DECODE(SQLCODE, -1, ...) compares with its search values.
-  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") &&
-      beforePrevious && textIs(beforePrevious->value, "DECODE"))
+  const BuiltinFunction* call = beforePrevious ? builtinNamed(spans::textOf(beforePrevious->value)) : nullptr;
+  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") && call &&
+      call->rule == FunctionRule::DECODE_NULLS)
     compared = compared || numbersChangeMeaning(after->next);
   if (previous && beforePrevious && isComparison(asToken(previous->value)) &&
       !textIs(previous->value, "IN") && !textIs(previous->value, "BETWEEN"))
