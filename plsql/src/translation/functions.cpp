@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "name_keys.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -22,23 +24,25 @@
 using namespace fact;
 
 const BuiltinFunction kBuiltinFunctions[] = {
-#define ROW(name, kind, scale, outcome, rule, finding, detail, ...) \
-  {name,                                                            \
-   FunctionKind::kind,                                              \
-   ResultScale::scale,                                              \
-   FunctionOutcome::outcome,                                        \
-   FunctionRule::rule,                                              \
-   FindingId::finding,                                              \
-   static_cast<uint8_t>(0 __VA_OPT__(| __VA_ARGS__)),               \
+#define ROW(name, kind, scale, type, outcome, rule, finding, detail, ...) \
+  {name,                                                                  \
+   FunctionKind::kind,                                                    \
+   ResultScale::scale,                                                    \
+   ResultType::type,                                                      \
+   FunctionOutcome::outcome,                                              \
+   FunctionRule::rule,                                                    \
+   FindingId::finding,                                                    \
+   static_cast<uint8_t>(0 __VA_OPT__(| __VA_ARGS__)),                     \
    detail},
 #define FACTS(...) (__VA_ARGS__)
-#define SAME(name, kind, scale, detail, ...) ROW(name, kind, scale, SAME, NONE, UNTRANSLATED, detail, __VA_ARGS__)
-#define TRANSLATED(name, kind, scale, rule, detail, ...) \
-  ROW(name, kind, scale, TRANSLATED, rule, UNTRANSLATED, detail, __VA_ARGS__)
-#define RECORDED(name, kind, scale, finding, detail, ...) \
-  ROW(name, kind, scale, RECORDED, NONE, finding, detail, __VA_ARGS__)
-#define CHECKED(name, kind, scale, check, finding, detail, ...) \
-  ROW(name, kind, scale, SAME, check, finding, detail, __VA_ARGS__)
+#define SAME(name, kind, scale, type, detail, ...) \
+  ROW(name, kind, scale, type, SAME, NONE, UNTRANSLATED, detail, __VA_ARGS__)
+#define TRANSLATED(name, kind, scale, type, rule, detail, ...) \
+  ROW(name, kind, scale, type, TRANSLATED, rule, UNTRANSLATED, detail, __VA_ARGS__)
+#define RECORDED(name, kind, scale, type, finding, detail, ...) \
+  ROW(name, kind, scale, type, RECORDED, NONE, finding, detail, __VA_ARGS__)
+#define CHECKED(name, kind, scale, type, check, finding, detail, ...) \
+  ROW(name, kind, scale, type, SAME, check, finding, detail, __VA_ARGS__)
 #include "functions.def"
 #undef ROW
 #undef FACTS
@@ -191,6 +195,7 @@ FactRows rowsWith(uint8_t fact) {
 const FactRows kTimestampResults = rowsWith(TIMESTAMP_RESULT);
 const FactRows kLobWriters = rowsWith(WRITES_FIRST_LOB);
 const FactRows kEndOfDataRoutines = rowsWith(END_OF_DATA);
+const FactRows kDateResults = rowsWith(DATE_RESULT);
 
 const BuiltinFunction* rowWithFact(const FactRows& facts, const char* name) {
   if (!name || !name[0]) return nullptr;
@@ -299,7 +304,7 @@ bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const T
     }
     if (!call) continue;
     const BuiltinFunction* row = builtinAt(tokens, i, state);
-    if (row && std::strcmp(row->name, "SYS_GUID") != 0) continue;
+    if (row && !(row->facts & NEW_EACH_CALL)) continue;
     if (!row && state && state->collectionVariables.holds(text)) continue;  // an element
     return true;
   }
@@ -443,49 +448,6 @@ std::vector<int> decodeNullTypes(const expr::Tree& tree, int call, const Transfo
   return types;
 }
 
-ValueType valueTypeOf(const expr::Tree& tree, int node, astNode* scope) {
-  const expr::Node& n = tree[node];
-  switch (n.kind) {
-    case expr::Kind::ITEMS:
-    case expr::Kind::GROUP: {
-      int one = n.kind == expr::Kind::ITEMS ? tree.only(node) : (tree.childCount(node) == 1 ? n.child : -1);
-      return one >= 0 ? valueTypeOf(tree, one, scope) : ValueType::UNKNOWN;
-    }
-    case expr::Kind::UNARY:
-      return (n.op == expr::Op::NEGATE || n.op == expr::Op::PLUS) &&
-                     valueTypeOf(tree, n.child, scope) == ValueType::NUMBER
-                 ? ValueType::NUMBER
-                 : ValueType::UNKNOWN;
-    case expr::Kind::BINARY:
-      if (n.op == expr::Op::CONCAT) return ValueType::STRING;
-      if (n.op == expr::Op::ADD || n.op == expr::Op::SUBTRACT || n.op == expr::Op::MULTIPLY || n.op == expr::Op::DIVIDE)
-        return valueTypeOf(tree, n.child, scope) == ValueType::NUMBER &&
-                       valueTypeOf(tree, tree[n.child].next, scope) == ValueType::NUMBER
-                   ? ValueType::NUMBER
-                   : ValueType::UNKNOWN;
-      return ValueType::UNKNOWN;
-    case expr::Kind::LITERAL: {
-      const astNodeToken* token = tokenAt(tree.tokens(), n.begin);
-      if (!token || !token->text) return ValueType::UNKNOWN;
-      if (token->tokenCode == T_DIGITS || token->tokenCode == T_NUMERICNO) return ValueType::NUMBER;
-      return token->tokenCode == T_STRING && token->text[0] == '\'' && std::strcmp(token->text, "''") != 0
-                 ? ValueType::STRING
-                 : ValueType::UNKNOWN;
-    }
-    case expr::Kind::NAME: {
-      const astNodeToken* token = n.end - n.begin == 1 ? tokenAt(tree.tokens(), n.begin) : nullptr;
-      if (!token || token->tokenCode != T_WORD || token->qualified || !token->text || !scope) return ValueType::UNKNOWN;
-      bool found = false;
-      const astNodeList* type = rewrite::declaredType(scope, rewrite::foldedText(token->text), &found);
-      if (!found || !type) return ValueType::UNKNOWN;
-      if (rewrite::isStringType(type)) return ValueType::STRING;
-      return rewrite::scaleOfType(type) != rewrite::kUnknownScale ? ValueType::NUMBER : ValueType::UNKNOWN;
-    }
-    default:
-      return ValueType::UNKNOWN;
-  }
-}
-
 namespace {
 
 // PL/SQL's text of a numeric literal with its sign (as TO_CHAR writes it:
@@ -525,6 +487,45 @@ bool numberText(const expr::Tree& tree, int node, std::string* text) {
 
 }  // namespace
 
+int firstResultIndex(const BuiltinFunction& row, int count) {
+  if (row.rule == FunctionRule::DECODE_NULLS) return count >= 3 ? 2 : -1;
+  if (row.rule == FunctionRule::FIRST_RESULT_TYPE) return count == 2 || count == 3 ? count - 2 : -1;
+  return count >= 1 ? 0 : -1;
+}
+
+namespace {
+
+// The types of the tree the last question asked of on this thread, kept
+// while the same tree holds the same tokens.
+const expr::Types& typesOf(const expr::Tree& tree, astNode* scope) {
+  struct Kept {
+    const expr::Tree* tree = nullptr;
+    const expr::Tokens* tokens = nullptr;
+    const astNode* first = nullptr;
+    const astNode* last = nullptr;
+    int size = 0;
+    astNode* scope = nullptr;
+    std::optional<expr::Types> types;
+  };
+  thread_local Kept kept;
+  const expr::Tokens& tokens = tree.tokens();
+  const astNode* first = tokens.empty() ? nullptr : tokens.front();
+  const astNode* last = tokens.empty() ? nullptr : tokens.back();
+  if (!kept.types || kept.tree != &tree || kept.tokens != &tokens || kept.first != first || kept.last != last ||
+      kept.size != tree.size() || kept.scope != scope) {
+    kept.tree = &tree;
+    kept.tokens = &tokens;
+    kept.first = first;
+    kept.last = last;
+    kept.size = tree.size();
+    kept.scope = scope;
+    kept.types.emplace(tree, scope, nullptr);
+  }
+  return *kept.types;
+}
+
+}  // namespace
+
 std::vector<std::string> stringResults(const expr::Tree& tree, int call, const BuiltinFunction& row, astNode* scope) {
   std::vector<int> arguments;
   for (int c = tree[tree[call].child].next; c >= 0; c = tree[c].next) arguments.push_back(c);
@@ -532,22 +533,24 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   std::vector<std::string> texts(count);
   // The first result and the later ones: NVL(e, r), NVL2(e, r1, r2),
   // DECODE(e, s1, r1, s2, r2, ..., default).
-  size_t first = 0;
+  int firstIndex = firstResultIndex(row, static_cast<int>(count));
+  if (firstIndex < 0) return texts;
+  size_t first = size_t(firstIndex);
   std::vector<size_t> later;
   if (row.rule == FunctionRule::DECODE_NULLS) {
-    if (count < 3) return texts;
-    first = 2;
     for (size_t k = 4; k < count; k += 2) later.push_back(k);
     if (count % 2 == 0) later.push_back(count - 1);
-  } else if (count == 2 || count == 3) {
-    first = count - 2;
-    later.push_back(count - 1);
   } else {
-    return texts;
+    later.push_back(count - 1);
   }
-  if (later.empty() || valueTypeOf(tree, arguments[first], scope) != ValueType::STRING) return texts;
-  for (size_t k : later) {
-    if (valueTypeOf(tree, arguments[k], scope) != ValueType::NUMBER) continue;
+  // The later results first: most are no numbers, and the first result's
+  // type is not asked. The calls of one tree (NVL in NVL) share its types.
+  const expr::Types& types = typesOf(tree, scope);
+  std::vector<size_t> numbers;
+  for (size_t k : later)
+    if (types.isNumber(arguments[k])) numbers.push_back(k);
+  if (numbers.empty() || types.of(arguments[first]) != expr::Type::STRING) return texts;
+  for (size_t k : numbers) {
     if (!numberText(tree, arguments[k], &texts[k])) texts[k] = kNumberValue;
   }
   return texts;

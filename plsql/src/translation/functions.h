@@ -44,6 +44,8 @@ enum class FunctionRule {
 // The scale of a function's result, for a value stored in a type of fixed
 // scale (functions.def says what each means).
 enum class ResultScale : uint8_t { UNTOLD, INTEGER, ARGUMENTS, FRACTION, ROUNDING };
+// The type of a function's result (functions.def says what each means).
+enum class ResultType : uint8_t { UNTOLD, STRING, NUMBER, INTEGER, DATE, TIMESTAMP, INTERVAL, BOOLEAN, LOB, FIRST_RESULT };
 
 // What else the translation reads of a row: bits of BuiltinFunction::facts
 // (functions.def says what each means).
@@ -53,6 +55,8 @@ enum : uint8_t {
   WRITES_FIRST_LOB = 1 << 1,
   END_OF_DATA = 1 << 2,
   TIMESTAMP_RESULT = 1 << 3,
+  DATE_RESULT = 1 << 4,
+  NEW_EACH_CALL = 1 << 5,
 };
 }  // namespace fact
 
@@ -60,6 +64,7 @@ struct BuiltinFunction {
   const char* name;  // upper case
   FunctionKind kind;
   ResultScale scale;
+  ResultType type;
   FunctionOutcome outcome;
   FunctionRule rule;  // TRANSLATED rows, and the check of CHECKED rows
   FindingId finding;  // RECORDED and CHECKED rows
@@ -95,6 +100,7 @@ struct FactRows {
 extern const FactRows kTimestampResults;
 extern const FactRows kLobWriters;
 extern const FactRows kEndOfDataRoutines;
+extern const FactRows kDateResults;
 // The row of a value or function of the fact with that name (any case), or
 // null.
 const BuiltinFunction* rowWithFact(const FactRows& facts, const char* name);
@@ -181,7 +187,8 @@ const BuiltinFunction* builtinAt(const astNode* before, const astNode* name, con
 
 // Whether evaluating the tokens twice may give another value or do
 // something twice: a call of a routine that is not a built-in function of
-// the table (a function of the run, of a package, SYS_GUID), a function of
+// the table (a function of the run, of a package) or of a built-in whose
+// row says each call gives another value (NEW_EACH_CALL), a function of
 // the run written without arguments, a sequence's NEXTVAL.
 bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const TransformState* state);
 // Whether a form may write the tokens twice: they hold no such call and
@@ -225,14 +232,6 @@ std::vector<int> decodeNullTypes(const expr::Tree& tree, int call, const Transfo
 // some of whose calls the target cannot take as their form writes them.
 bool checksArguments(const BuiltinFunction& row);
 
-// What a value of a list's tree is, as far as its tokens and the
-// declarations in scope at `scope` tell: a string (a literal, a joining,
-// a variable or parameter of a string type), a number (a literal with its
-// sign, a variable or parameter of a numeric type, their arithmetic), or
-// not known here.
-enum class ValueType { STRING, NUMBER, UNKNOWN };
-ValueType valueTypeOf(const expr::Tree& tree, int node, astNode* scope);
-
 // NVL, NVL2 and DECODE give a value of their first result's type in
 // PL/SQL, the later results converted to it; the target's result type
 // follows all of them, a number where one is. For each argument of such a
@@ -242,6 +241,11 @@ ValueType valueTypeOf(const expr::Tree& tree, int node, astNode* scope);
 // empty text for the others.
 inline const char* const kNumberValue = "#";
 std::vector<std::string> stringResults(const expr::Tree& tree, int call, const BuiltinFunction& row, astNode* scope);
+
+// The index of the argument that gives the type of a FIRST_RESULT row's
+// call of `count` arguments (NVL's first, NVL2's second, DECODE's third,
+// the first of the others); -1 for a call of too few.
+int firstResultIndex(const BuiltinFunction& row, int count);
 
 // REGEXP_REPLACE and REGEXP_SUBSTR: the index of the flags among their
 // arguments (PL/SQL's match parameter), and whether the arguments are

@@ -149,6 +149,12 @@ struct RewriteCaches {
   std::unordered_map<std::string, astNode*> headUnits;
   FoldedIndex packageExceptionNames;
   bool packageExceptionsGathered = false;
+  // The tables the run creates, by name, and the names of their DATE
+  // columns, which most words are told apart by (expression_types.cpp).
+  bool tablesGathered = false;
+  FoldedIndex tableNames;
+  std::vector<const astNode*> tables;  // by the index of the name
+  FoldedIndex dateColumns;
 };
 
 // State of one rewriting run: its facts, the walk's state, the caches, and

@@ -15,6 +15,7 @@
 
 #include "plsql_parser.hpp"
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "functions.h"
 #include "rewrite_internal.h"
 #include "token_spans.h"
@@ -705,48 +706,19 @@ static bool mayBeTimestamp(const astNodeToken* token, const TransformState* stat
   return !token->qualified && !state->timestampNames.empty() && state->timestampNames.holds(token->text);
 }
 
-// Whether a node of a list's tree is a TIMESTAMP value: a timestamp word,
-// TO_TIMESTAMP(...), a variable or parameter of a TIMESTAMP type in scope,
-// a group around one.
-static bool isTimestampValue(const expr::Tree& tree, int node, astNodeList* list) {
-  const expr::Node& n = tree[node];
-  switch (n.kind) {
-    case expr::Kind::ITEMS: {
-      int one = tree.only(node);
-      return one >= 0 && isTimestampValue(tree, one, list);
-    }
-    case expr::Kind::GROUP: return tree.childCount(node) == 1 && isTimestampValue(tree, n.child, list);
-    case expr::Kind::CALL: {
-      // A function's call; a value's name before parentheses is read as any call.
-      astNodeToken* name = tree.length(n.child) == 1 ? asToken(tree.firstToken(node)) : nullptr;
-      const BuiltinFunction* row =
-          name && kTimestampResults.mayHold(name->text) ? rowWithFact(kTimestampResults, name->text) : nullptr;
-      return row && isBuiltinCall(*row);
-    }
-    case expr::Kind::NAME: {
-      astNodeToken* token = tree.length(node) == 1 ? asToken(tree.firstToken(node)) : nullptr;
-      if (!token || token->tokenCode != T_WORD || !token->text) return false;
-      if (isTimestampResult(token->text)) return true;
-      bool found = false;
-      const astNodeList* type = token->qualified ? nullptr : declaredType(list, foldedText(token->text), &found);
-      return found && isTimestampType(type);
-    }
-    default: return false;
-  }
-}
-
 // a - b with a TIMESTAMP operand and one that is no number: PL/SQL's
 // value is an INTERVAL, the target's a number of the duration's digits
 // (yyyymmddhhmmss.ffffff). A timestamp less a number of days is a date in
 // both.
 static void reportTimestampDifferences(astNodeList* list, expr::ListTree* trees, TransformState* state) {
   const expr::Tree& tree = trees->of(list);
+  expr::Types types(tree, list, state);
+  auto timestamp = [&types](int node) { return types.of(node) == expr::Type::TIMESTAMP; };
   for (int i = 0; i < tree.size(); ++i) {
     const expr::Node& n = tree[i];
     if (n.kind != expr::Kind::BINARY || n.op != expr::Op::SUBTRACT || n.child < 0) continue;
     int left = n.child, right = tree[n.child].next;
-    if ((isTimestampValue(tree, left, list) && valueTypeOf(tree, right, list) != ValueType::NUMBER) ||
-        (isTimestampValue(tree, right, list) && valueTypeOf(tree, left, list) != ValueType::NUMBER))
+    if ((timestamp(left) && !types.isNumber(right)) || (timestamp(right) && !types.isNumber(left)))
       reportFinding(FindingId::TIMESTAMP_DIFFERENCE, tree.token(n.at), state->errors);
   }
 }

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -57,21 +59,7 @@ bool isBuiltinFunction(const char* text) {
   return resultScaleOf(text) != ResultScale::UNTOLD;
 }
 
-// The digits a number has after its point, trailing zeros apart;
-// kFreeScale for one with an exponent or a type suffix (2.5E3, 2.5D).
-int literalScale(const char* text) {
-  const char* point = nullptr;
-  const char* end = text;
-  for (; *end; ++end) {
-    if (*end == '.')
-      point = end;
-    else if (*end < '0' || *end > '9')
-      return kFreeScale;
-  }
-  if (!point) return 0;
-  while (end > point + 1 && end[-1] == '0') --end;
-  return static_cast<int>(end - point - 1);
-}
+using expr::literalScale;
 
 // A number with a point and no exponent rounded to `scale` digits after
 // the point, half away from zero as PL/SQL rounds (the sign stands apart).
@@ -216,7 +204,7 @@ astNode* headDeclaration(astNode* at, const std::string& name, int kind, Transfo
 // variable of the head of its package; `found` tells whether there is one.
 astNodeList* typeInScope(astNode* from, const std::string& name, TransformState* state, bool* found) {
   astNodeList* type = declaredType(from, name, found);
-  if (*found) return type;
+  if (*found || !state) return type;
   astNode* variable = headDeclaration(from, name, AST_VAR_DECL, state);
   *found = variable != nullptr;
   return variable ? nodeAs<astNodeVarDecl>(variable)->dataType : nullptr;
@@ -261,64 +249,25 @@ bool isDateType(const astNodeList* type) {
   return text && foldAscii(text[0]) == 'd' && equalsIgnoreCase(text, "DATE");
 }
 
-// Whether a node of an expression's tree is a DATE: SYSDATE, TO_DATE(...),
-// TRUNC of a DATE, a variable or parameter declared DATE in scope, a DATE
-// plus or less a number of days, a group around one.
-bool isDateValue(const expr::Tree& tree, int node, astNode* scope, const TransformState* state) {
-  const expr::Node& n = tree[node];
-  switch (n.kind) {
-    case expr::Kind::ITEMS: {
-      int one = tree.only(node);
-      return one >= 0 && isDateValue(tree, one, scope, state);
-    }
-    case expr::Kind::GROUP:
-      return tree.childCount(node) == 1 && isDateValue(tree, n.child, scope, state);
-    case expr::Kind::BINARY: {
-      if (n.op != expr::Op::ADD && n.op != expr::Op::SUBTRACT) return false;
-      int right = tree[n.child].next;
-      if (valueTypeOf(tree, right, scope) == ValueType::NUMBER) return isDateValue(tree, n.child, scope, state);
-      return n.op == expr::Op::ADD && valueTypeOf(tree, n.child, scope) == ValueType::NUMBER &&
-             isDateValue(tree, right, scope, state);
-    }
-    case expr::Kind::CALL: {
-      if (!n.closed || tree.length(n.child) != 1) return false;
-      if (textIs(tree.firstToken(node), "TO_DATE")) return true;
-      int argument = tree[n.child].next;
-      return textIs(tree.firstToken(node), "TRUNC") && argument >= 0 && isDateValue(tree, argument, scope, state);
-    }
-    case expr::Kind::NAME: {
-      astNodeToken* token = tree.length(node) == 1 ? asToken(tree.firstToken(node)) : nullptr;
-      if (!token || token->tokenCode != T_WORD || token->qualified || !token->text) return false;
-      if (equalsIgnoreCase(token->text, "SYSDATE")) return true;
-      if (!state->dateNames.holds(token->text)) return false;
-      bool found = false;
-      const astNodeList* type = declaredType(scope, foldedText(token->text), &found);
-      return found && isDateType(type);
-    }
-    default:
-      return false;
-  }
-}
-
-// Whether a token is a word that may be a DATE or make one: SYSDATE,
-// TO_DATE, a name declared DATE. Most differences are told to be none of
-// DATEs by this look at their words alone.
+// Whether a token is a word that may be a DATE or make one: a value or
+// function whose row says its result is a DATE, a name (a record's field
+// too) declared DATE, a DATE column of a table the run creates. Most differences are told to be none of DATEs by
+// this look at their words alone.
 bool mayBeDateWord(const astNode* node, const TransformState* state) {
   const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
-  if (!token || token->tokenCode != T_WORD || token->qualified || !token->text) return false;
-  const char* text = token->text;
-  char first = foldAscii(text[0]);
-  return (first == 's' && equalsIgnoreCase(text, "SYSDATE")) || (first == 't' && equalsIgnoreCase(text, "TO_DATE")) ||
-         (!state->dateNames.empty() && state->dateNames.holds(text));
+  if (!token || token->tokenCode != T_WORD || !token->text) return false;
+  std::string_view name = token->qualified ? lastPartOf(token->text) : std::string_view(token->text);
+  if ((!state->dateNames.empty() && state->dateNames.holds(name)) || mayBeDateColumn(name, state)) return true;
+  return !token->qualified && kDateResults.mayHold(token->text) && rowWithFact(kDateResults, token->text);
 }
 
 // Whether the "-" at `at` of the tree's tokens takes a DATE from a DATE:
 // a number of days, with the fraction of a day.
-bool isDateDifference(const expr::Tree& tree, size_t at, astNode* scope, const TransformState* state) {
+bool isDateDifference(const expr::Tree& tree, const expr::Types& types, size_t at) {
   for (int n = 0; n < tree.size(); ++n) {
     const expr::Node& node = tree[n];
     if (node.kind == expr::Kind::BINARY && node.at == at && node.op == expr::Op::SUBTRACT)
-      return isDateValue(tree, node.child, scope, state) && isDateValue(tree, tree[node.child].next, scope, state);
+      return types.of(node.child) == expr::Type::DATE && types.of(tree[node.child].next) == expr::Type::DATE;
   }
   return false;
 }
@@ -352,7 +301,8 @@ bool isWordToken(const astNodeToken* token) {
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
                     TransformState* state) {
   expr::Tree tree;  // read at the first CASE or "-"
-  int dates = -1;   // whether a word may be a DATE, asked at the first "-"
+  std::optional<expr::Types> types;
+  int dates = -1;  // whether a word may be a DATE, asked at the first "-"
   for (size_t i = begin; i < end; ++i) {
     astNodeToken* token = asToken(tokens[i]);
     if (!token || !token->text || !token->text[0]) continue;
@@ -381,7 +331,8 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
                             [state](const astNode* node) { return mayBeDateWord(node, state); });
       if (!dates) continue;
       if (!tree.size()) tree.read(tokens);
-      if (isDateDifference(tree, i, scope, state)) return true;
+      if (!types) types.emplace(tree, scope, state);
+      if (isDateDifference(tree, *types, i)) return true;
       continue;
     }
     if (!isWordToken(token)) continue;
@@ -486,6 +437,32 @@ astNodeRecordDecl* recordTypeNamed(astNode* from, const char* name) {
   return record ? nodeAs<astNodeRecordDecl>(record) : nullptr;
 }
 
+}  // namespace
+
+const astNodeList* declaredTypeInReach(astNode* scope, const char* name, const TransformState* state, bool* found) {
+  // The heads' declarations are gathered at the first question.
+  return typeInScope(scope, foldedText(name), const_cast<TransformState*>(state), found);
+}
+
+const astNodeList* fieldTypeInReach(astNode* scope, const char* recordName, const char* field,
+                                    const TransformState* known) {
+  auto* state = const_cast<TransformState*>(known);
+  bool found = false;
+  astNodeList* type = typeInScope(scope, foldedText(recordName), state, &found);
+  astNodeToken* typeName = listLength(type) == 1 ? firstToken(type) : nullptr;
+  astNodeRecordDecl* record = typeName ? recordTypeNamed(scope, typeName->text) : nullptr;
+  if (typeName && !record && state)
+    record = nodeAs<astNodeRecordDecl>(headDeclaration(scope, foldedText(typeName->text), AST_RECORD_DECL, state));
+  for (astListCell* c = listCells(record ? record->dataType : nullptr); c; c = c->next) {
+    if (!c->value || c->value->kind != AST_VAR_DECL) continue;
+    auto* declaration = nodeAs<astNodeVarDecl>(c->value);
+    if (equalsIgnoreCase(firstToken(declaration->variableName)->text, field)) return declaration->dataType;
+  }
+  return nullptr;
+}
+
+namespace {
+
 // The datatype of what a target names in scope at `from`: a variable or
 // parameter, or a field of a record variable whose type is declared there.
 const astNodeList* targetType(const astNodeList* target, astNode* from, TransformState* state) {
@@ -495,18 +472,7 @@ const astNodeList* targetType(const astNodeList* target, astNode* from, Transfor
   if (!name->qualified) return typeInScope(from, foldedText(name->text), state, &found);
   astNodeList* parts = splitQualifiedName(name->text);
   if (listLength(parts) != 2) return nullptr;
-  astNodeList* type = typeInScope(from, foldedText(firstToken(parts)->text), state, &found);
-  astNodeToken* typeName = listLength(type) == 1 ? firstToken(type) : nullptr;
-  astNodeRecordDecl* record = typeName ? recordTypeNamed(from, typeName->text) : nullptr;
-  if (typeName && !record)
-    record = nodeAs<astNodeRecordDecl>(headDeclaration(from, foldedText(typeName->text), AST_RECORD_DECL, state));
-  const char* field = asToken(listLast(parts))->text;
-  for (astListCell* c = listCells(record ? record->dataType : nullptr); c; c = c->next) {
-    if (!c->value || c->value->kind != AST_VAR_DECL) continue;
-    auto* declaration = nodeAs<astNodeVarDecl>(c->value);
-    if (equalsIgnoreCase(firstToken(declaration->variableName)->text, field)) return declaration->dataType;
-  }
-  return nullptr;
+  return fieldTypeInReach(from, firstToken(parts)->text, asToken(listLast(parts))->text, state);
 }
 
 // The scale of a type that keeps a fixed one, else kUnknownScale.
@@ -596,22 +562,34 @@ void noteScaledName(const astNodeList* name, const astNodeList* type, TransformS
   if (scale > 0) state->fractionNames.insert(declared->text);
 }
 
-// Values that need no look-up: a string (a literal first, or joined by
-// ||), one integer, or ROUND(x, 0).
-static bool keepsItsScale(const astNodeList* expr) {
+// Values that need no look-up: a string (a literal, or a joining by ||),
+// or one integer, as the value's node tells. (ROUND(x, 0) and TRUNC(x, 0)
+// are told to keep an integer's scale by mayExceedScale, which reads their
+// rows.) At the first look, from its tokens: 1 for a value that keeps its
+// scale, 0 for one that may not, -1 for one whose tree tells.
+static int keepsItsScaleAtFirstLook(const astNodeList* expr) {
   astListCell* first = listCells(expr);
   const char* text = first ? spans::textOf(first->value) : nullptr;
-  if (!text || text[0] == '\'' ||
-      (!first->next && std::isdigit(static_cast<unsigned char>(text[0])) && std::strchr(text, '.') == nullptr))
-    return true;
-  if (equalsIgnoreCase(text, "ROUND") && first->next && spans::closingCell(first->next) == expr->tail) {
-    astListCell* scale = first;
-    while (scale->next->next) scale = scale->next;
-    if (textIs(scale->value, "0")) return true;
-  }
-  for (astListCell* c = first; c; c = c->next)
-    if (const char* part = spans::textOf(c->value); part && part[0] == '|' && part[1] == '|') return true;
-  return false;
+  if (!text) return 1;
+  // One token: a string literal or an integer.
+  if (!first->next) return text[0] == '\'' || (std::isdigit(static_cast<unsigned char>(text[0])) && !std::strchr(text, '.'));
+  // A value of several tokens keeps its scale only as a joining, or a
+  // group around one.
+  bool joined = false;
+  for (astListCell* c = first; c && !joined; c = c->next) joined = textIs(c->value, "||");
+  return joined ? -1 : 0;
+}
+
+static bool keepsItsScale(const astNodeList* expr) {
+  int kept = keepsItsScaleAtFirstLook(expr);
+  if (kept >= 0) return kept;
+  expr::Tokens tokens = spans::nodesOf(listCells(expr));
+  expr::Tree tree(tokens);
+  expr::Types types(tree, nullptr, nullptr);
+  int value = types.value(tree.root());
+  const expr::Node& node = tree[value];
+  return value != tree.root() && types.of(value) == expr::Type::STRING &&
+         (node.kind == expr::Kind::LITERAL || node.op == expr::Op::CONCAT);
 }
 
 // PL/SQL rounds a value it stores in a type of fixed scale; the target
@@ -629,7 +607,8 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
   if (whole == tokens.size() && (whole > 1 ? spans::isOpen(tokens[1]) : isParameterlessCall(first->text, state)) &&
       !isBuiltinFunction(first->text))
     return expr;
-  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state)) return expr;
+  // The value's tree is read last, for the few values that may exceed it.
+  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
       (tokens.size() == 1 || spans::isText(tokens[0], '-') || spans::isText(tokens[0], '+'))) {
@@ -679,19 +658,18 @@ static bool mayHaveFraction(const astNodeList* expr, const TransformState* state
   return false;
 }
 
-// The tokens of a value that may have digits after the point, found at a
-// quick look; empty for the others.
-static std::vector<astNode*> fractionTokens(astNodeList* expr, TransformState* state) {
-  std::vector<astNode*> tokens;
-  if (!expr || expr->kind != AST_LIST || keepsItsScale(expr) || !mayHaveFraction(expr, state)) return tokens;
-  return spans::nodesOf(listCells(expr));
+// Whether a value may have digits after the point, found at a quick look
+// at its tokens.
+static bool mayNotKeepItsScale(astNodeList* expr, TransformState* state) {
+  return expr && expr->kind == AST_LIST && keepsItsScaleAtFirstLook(expr) != 1 && mayHaveFraction(expr, state);
 }
 
 astNodeList* roundedIntoType(astNodeList* expr, const astNodeList* type, TransformState* state) {
-  if (!expr || expr->kind != AST_LIST || keepsItsScale(expr)) return expr;
+  if (!expr || expr->kind != AST_LIST || keepsItsScaleAtFirstLook(expr) == 1) return expr;
+  // Most types (strings) are turned away before the value's tokens are read.
   int scale = fixedScaleOf(type);
-  std::vector<astNode*> tokens = scale == kUnknownScale ? std::vector<astNode*>() : fractionTokens(expr, state);
-  return tokens.empty() ? expr : roundedIntoScale(expr, tokens, scale, state);
+  if (scale == kUnknownScale || !mayHaveFraction(expr, state)) return expr;
+  return roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
 }
 
 void roundAssignedValue(astNodeAssign* node, TransformState* state) {
@@ -702,9 +680,12 @@ void roundAssignedValue(astNodeAssign* node, TransformState* state) {
   astNodeToken* target = listLength(node->target) == 1 ? firstToken(node->target) : nullptr;
   if (!target || !target->text || !state->fixedScaleNames.holds(lastPartOf(target->text))) return;
   auto* expr = nodeAs<astNodeList>(node->expr);
-  std::vector<astNode*> tokens = fractionTokens(expr, state);
-  int scale = tokens.empty() ? kUnknownScale : fixedScaleOf(targetType(node->target, node, state));
-  if (scale != kUnknownScale) node->expr = roundedIntoScale(expr, tokens, scale, state);
+  // The looks from the cheapest: the value's tokens, the target's type,
+  // then (roundedIntoScale) the value's tree.
+  if (!mayNotKeepItsScale(expr, state)) return;
+  int scale = fixedScaleOf(targetType(node->target, node, state));
+  if (scale != kUnknownScale)
+    node->expr = roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
 }
 
 // Each value of a query's list (the cells from `first` to before `end`) up

@@ -14,6 +14,8 @@
 
 #include "deep_walk.h"
 #include "expression_tree.h"
+#include "expression_types.h"
+#include "functions.h"
 #include "kind_index.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -80,18 +82,27 @@ bool bodyDeclares(const astNode* body, const char* name) {
   return false;
 }
 
+// Whether the first part of a dotted name is `name`, ignoring case: a
+// part with quotes or backslashes as firstPart reads it, any other as it
+// stands, which most are.
+bool firstPartIs(const char* text, const char* name) {
+  size_t plain = std::strcspn(text, ".\"\\");
+  if (text[plain] == '"' || text[plain] == '\\') return equalsIgnoreCase(firstPart(text).c_str(), name);
+  return strncasecmp(text, name, plain) == 0 && !name[plain];
+}
+
 // The text a qualified name takes in its place in the tree (step 5 of the
 // token steps), `unit` being the outermost unit that holds the token;
 // returns `text` itself when nothing changes.
 char* requalify(astNodeToken* token, char* text, astNode* unit) {
   if (!text || !unit) return text;
-  // The parts are compared ignoring case: their folded texts serve.
-  std::string head = firstPart(text);
-  const char* first = head.c_str();
   const char* rest = afterFirstPart(text);
   if (unit->kind == AST_CREATE_TRIGGER) {
     auto* trigger = nodeAs<astNodeCreateTrigger>(unit);
     if (trigger->condition && token->parent == trigger->condition) {
+      // The parts are compared ignoring case: their folded texts serve.
+      std::string head = firstPart(text);
+      const char* first = head.c_str();
       astNodeTriggerArg* variable = nullptr;
       if (equalsIgnoreCase(first, "OLD") && trigger->oldVariable)
         variable = trigger->oldVariable;
@@ -113,7 +124,7 @@ char* requalify(astNodeToken* token, char* text, astNode* unit) {
   RoutineParts owner;  // a trigger has its name only
   if (!routineParts(routine, &owner)) owner.name = nodeAs<astNodeCreateTrigger>(routine)->name;
   astNodeToken* unitName = firstToken(owner.name);
-  if (!unitName || !equalsIgnoreCase(first, unitName->text)) return text;
+  if (!unitName || !unitName->text || !firstPartIs(text, unitName->text)) return text;
   // The target resolves a parameter qualified by its routine's name; the
   // routine's local variables are reached through its body's label.
   std::string second = firstPart(rest);
@@ -193,6 +204,43 @@ bool numbersChangeMeaning(astListCell* c) {
   return first >= 0 && valueChangesMeaning(tree, first);
 }
 
+// Whether the value that holds `token` as its own (a group around it, the
+// first result of a FIRST_RESULT row's call such as NVL) is compared with
+// a number whose meaning changes or a name.
+bool comparedThroughValue(const astNodeList* list, const astNodeToken* token) {
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
+  std::vector<int> parents(size_t(tree.size()), -1);
+  int at = -1;
+  for (int n = 0; n < tree.size(); ++n) {
+    for (int c = tree[n].child; c >= 0; c = tree[c].next) parents[size_t(c)] = n;
+    if (tree[n].kind == expr::Kind::NAME && tree.firstToken(n) == token) at = n;
+  }
+  expr::Types types(tree, nullptr, nullptr);
+  for (int node = at; node >= 0;) {
+    int parent = parents[size_t(node)];
+    if (parent < 0) return false;
+    const expr::Node& p = tree[parent];
+    if (p.kind == expr::Kind::ITEMS || p.kind == expr::Kind::GROUP) {
+      if (types.value(parent) != types.value(node)) return false;
+    } else if (p.kind == expr::Kind::CALL) {
+      const BuiltinFunction* row = builtinAt(tokens, p.begin, nullptr);
+      int argument = 0;
+      for (int c = tree[p.child].next; c >= 0 && c != node; c = tree[c].next) ++argument;
+      if (!row || row->type != ResultType::FIRST_RESULT || row->scale == ResultScale::ROUNDING ||
+          argument != firstResultIndex(*row, tree.childCount(parent) - 1))
+        return false;
+    } else if (p.kind == expr::Kind::BINARY && (p.op == expr::Op::COMPARE || p.op == expr::Op::IN)) {
+      int other = tree[p.child].next == node ? p.child : tree[p.child].next;
+      return other != node && valueChangesMeaning(tree, other);
+    } else {
+      return false;
+    }
+    node = parent;
+  }
+  return false;
+}
+
 // SQLCODE compared with a PL/SQL error number (SQLCODE = -1, -1 = SQLCODE,
 // SQLCODE IN (...), CASE SQLCODE WHEN ...), directly or through a name:
 // the target's code for the same error differs, so the comparison cannot
@@ -220,13 +268,16 @@ void checkSqlcodeComparison(astNodeToken* token, TransformState* state) {
   if (after && textIs(after->value, "NOT")) after = after->next;
   if (after && isComparison(asToken(after->value))) compared = compared || numbersChangeMeaning(after->next);
   // DECODE(SQLCODE, -1, ...) compares with its search values.
-  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") &&
-      beforePrevious && textIs(beforePrevious->value, "DECODE"))
+  const BuiltinFunction* call = beforePrevious ? builtinNamed(spans::textOf(beforePrevious->value)) : nullptr;
+  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") && call &&
+      call->rule == FunctionRule::DECODE_NULLS)
     compared = compared || numbersChangeMeaning(after->next);
   if (previous && beforePrevious && isComparison(asToken(previous->value)) &&
       !textIs(previous->value, "IN") && !textIs(previous->value, "BETWEEN"))
     compared = compared || isChangingNumber(asToken(beforePrevious->value)) ||
                isNameToken(asToken(beforePrevious->value));
+  // (SQLCODE) = -1, NVL(SQLCODE, 0) = -1: a value that is SQLCODE's.
+  if (!compared && previous && spans::isOpen(previous->value)) compared = comparedThroughValue(list, token);
   if (!compared) return;
   ErrorRecord* record = reportFinding(FindingId::SQLCODE_COMPARED, token, state->errors);
   record->text = poolBumpStrdup(token->tokenCode == T_SQLCODE ? "SQLCODE" : token->text);
