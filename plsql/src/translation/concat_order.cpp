@@ -6,7 +6,7 @@
 // parentheses; every other pair of these operators groups alike in both
 // (a || b + c, a * b || c, -n || c, a || b || c) and is written as it
 // stands.
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "expression_tree.h"
@@ -42,30 +42,65 @@ std::vector<Span> regroupedOperands(const expr::Tree& tree) {
   return spans;
 }
 
-}  // namespace
+// Whether the list may hold such an operand: a + or - before a ||, or a *
+// or / after one, in the same parentheses and the same element of them. Most lists with a || hold
+// neither, and are told so without reading their tree.
+bool mayRegroup(const astNodeList* list) {
+  // A bit per depth of parentheses (the deepest share the last bit).
+  uint64_t concat = 0, additive = 0, bit = 1;
+  for (const astListCell* c = list->head; c; c = c->next) {
+    const astNode* value = c->value;
+    if (!value || value->kind != AST_TOKEN) continue;
+    switch (nodeAs<const astNodeToken>(value)->tokenCode) {
+      case T_CONCAT:
+        if (additive & bit) return true;
+        concat |= bit;
+        break;
+      case '+':
+      case '-':
+        additive |= bit;
+        break;
+      case '*':
+      case '/':
+        if (concat & bit) return true;
+        break;
+      case '(':
+        if (bit != uint64_t(1) << 63) bit <<= 1;
+        concat &= ~bit;
+        additive &= ~bit;
+        break;
+      case T_COMMA:
+        concat &= ~bit;
+        additive &= ~bit;
+        break;
+      case ')':
+        concat &= ~bit;
+        additive &= ~bit;
+        if (bit != 1) bit >>= 1;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
 
-namespace rewrite {
-
-void settleConcatOrder(astNodeToken* token, TransformState* state) {
-  astNodeList* list = walkedList(token, state);
-  // The whole list is settled at its first ||: the later ones of the same
-  // list find it done. Settling again reads the parentheses written and
-  // writes none.
-  if (!list || state->concatSettled == list) return;
-  state->concatSettled = list;
-  expr::Tokens tokens;
-  std::vector<astListCell*> cells;
+// Writes the parentheses of a list that mayRegroup let through.
+[[gnu::noinline]] void regroup(astNodeList* list, int line) {
+  thread_local expr::Tokens tokens;
+  thread_local std::vector<astListCell*> cells;
+  thread_local expr::Tree tree;
+  tokens.clear();
+  cells.clear();
   for (astListCell* c = list->head; c; c = c->next) {
     tokens.push_back(c->value);
     cells.push_back(c);
   }
-  expr::Tree tree(tokens);
+  tree.read(tokens);
   std::vector<Span> spans = regroupedOperands(tree);
-  if (spans.empty()) return;
   // "(" before the token at `begin`, ")" after the one before `end`; each
   // is put after a cell, so the cells held stay where they are. The head
   // takes its "(" last, by moving its token to a new cell after it.
-  int line = token->line;
   int headOpenings = 0;
   for (const Span& span : spans) {
     listInsertAfterCell(list, cells[span.end - 1], makeToken(")", line))->value->parent = list;
@@ -80,6 +115,21 @@ void settleConcatOrder(astNodeToken* token, TransformState* state) {
     head->value = makeToken("(", line);
     head->value->parent = list;
   }
+}
+
+}  // namespace
+
+namespace rewrite {
+
+void settleConcatOrder(astNodeToken* token, TransformState* state) {
+  // The whole list is settled at its first ||: the later ones of the same
+  // list find it done. Settling again reads the parentheses written and
+  // writes none.
+  if (token->parent == state->concatSettled) return;
+  astNodeList* list = walkedList(token, state);
+  if (!list) return;
+  state->concatSettled = list;
+  if (mayRegroup(list)) regroup(list, token->line);
 }
 
 }  // namespace rewrite
