@@ -86,7 +86,7 @@ bool mayRegroup(const astNodeList* list) {
 }
 
 // Writes the parentheses of a list that mayRegroup let through.
-[[gnu::noinline]] void regroup(astNodeList* list, int line) {
+[[gnu::noinline]] void regroup(astNodeList* list) {
   thread_local expr::Tokens tokens;
   thread_local std::vector<astListCell*> cells;
   thread_local expr::Tree tree;
@@ -100,19 +100,23 @@ bool mayRegroup(const astNodeList* list) {
   std::vector<Span> spans = regroupedOperands(tree);
   // "(" before the token at `begin`, ")" after the one before `end`; each
   // is put after a cell, so the cells held stay where they are. The head
-  // takes its "(" last, by moving its token to a new cell after it.
-  int headOpenings = 0;
+  // takes its "(" last, by moving its token to a new cell after it. They
+  // take the line of the operand's first token.
+  int headOpenings = 0, headLine = -1;
   for (const Span& span : spans) {
+    int line = tokens[span.begin]->line;
     listInsertAfterCell(list, cells[span.end - 1], makeToken(")", line))->value->parent = list;
-    if (span.begin == 0)
+    if (span.begin == 0) {
       ++headOpenings;
+      headLine = line;
+    }
     else
       listInsertAfterCell(list, cells[span.begin - 1], makeToken("(", line))->value->parent = list;
   }
   for (; headOpenings > 0; --headOpenings) {
     astListCell* head = list->head;
     listInsertAfterCell(list, head, head->value);
-    head->value = makeToken("(", line);
+    head->value = makeToken("(", headLine);
     head->value->parent = list;
   }
 }
@@ -129,7 +133,11 @@ void settleConcatOrder(astNodeToken* token, TransformState* state) {
   astNodeList* list = walkedList(token, state);
   if (!list) return;
   state->concatSettled = list;
-  if (mayRegroup(list)) regroup(list, token->line);
+  if (mayRegroup(list)) regroup(list);
+}
+
+void settleConcatOrder(astNodeList* list) {
+  if (list && mayRegroup(list)) regroup(list);
 }
 
 }  // namespace rewrite
