@@ -49,6 +49,9 @@ const OrderCase kOrderCases[] = {
     {"a + b || c + a || c", "((a + b) || c + a) || c"},
     {"a + b * 2 || c", "(a + b * 2) || c"},
     {"f(a + 1 || c, c || a * 2)", "f((a + 1) || c, c ||(a * 2))"},
+    // A typed literal is one operand.
+    {"DATE '2020-01-01' + a || c", "(DATE '2020-01-01' + a) || c"},
+    {"a + TIMESTAMP '2020-01-01 10:00:00' || c", "(a + TIMESTAMP '2020-01-01 10:00:00') || c"},
 };
 
 // `text` written after `before`, which ends in a blank: no blank is

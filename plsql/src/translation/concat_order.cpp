@@ -85,6 +85,16 @@ bool mayRegroup(const astNodeList* list) {
   return false;
 }
 
+// DATE or TIMESTAMP before a string: a literal of that type, which the
+// tree would read as a name and a string apart.
+bool typesLiteral(const astNode* word, const astNode* next) {
+  if (expr::wordOf(next) != expr::Word::LITERAL) return false;
+  const char* text = nodeAs<const astNodeToken>(next)->text;
+  if (!text || text[0] != '\'') return false;
+  const char* type = nodeAs<const astNodeToken>(word)->text;
+  return type && (equalsIgnoreCase(type, "DATE") || equalsIgnoreCase(type, "TIMESTAMP"));
+}
+
 // Writes the parentheses of a list that mayRegroup let through.
 [[gnu::noinline]] void regroup(astNodeList* list) {
   thread_local expr::Tokens tokens;
@@ -93,6 +103,9 @@ bool mayRegroup(const astNodeList* list) {
   tokens.clear();
   cells.clear();
   for (astListCell* c = list->head; c; c = c->next) {
+    // A typed literal is read as its string alone, so that it is one
+    // operand; what is put before the string goes before its type.
+    if (c->next && c->value && c->value->kind == AST_TOKEN && typesLiteral(c->value, c->next->value)) continue;
     tokens.push_back(c->value);
     cells.push_back(c);
   }
@@ -109,9 +122,9 @@ bool mayRegroup(const astNodeList* list) {
     if (span.begin == 0) {
       ++headOpenings;
       headLine = line;
-    }
-    else
+    } else {
       listInsertAfterCell(list, cells[span.begin - 1], makeToken("(", line))->value->parent = list;
+    }
   }
   for (; headOpenings > 0; --headOpenings) {
     astListCell* head = list->head;
