@@ -169,4 +169,14 @@ const SoundCase kPlaceCases[] = {
 
 TEST(TranslateOperatorOrder, ConcatOrderInEveryPlace) { expectSoundCases(kPlaceCases); }
 
+// Groups nested deeper than the quick look at a list follows take their
+// parentheses all the same.
+TEST(TranslateOperatorOrder, DeeplyNestedConcatTakesItsParentheses) {
+  const std::string opening(70, '('), closing(70, ')');
+  std::string source = "BEGIN\n  s := " + opening + "a + f(x) || c" + closing + ";\nEND;\n/\n";
+  Out out = translate(source.c_str(), false);
+  ASSERT_EQ(out.texts.size(), size_t(1));
+  EXPECT_EQ(out.texts[0], "BEGIN\n  SET s = " + opening + "(a + f(x)) || c" + closing + ";\nEND@\n");
+}
+
 }  // namespace

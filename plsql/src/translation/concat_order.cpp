@@ -43,10 +43,11 @@ std::vector<Span> regroupedOperands(const expr::Tree& tree) {
 }
 
 // Whether the list may hold such an operand: a + or - before a ||, or a *
-// or / after one, in the same parentheses and the same element of them. Most lists with a || hold
-// neither, and are told so without reading their tree.
+// or / after one, in the same parentheses and the same element of them.
+// Most lists with a || hold neither, and are told so without reading
+// their tree.
 bool mayRegroup(const astNodeList* list) {
-  // A bit per depth of parentheses (the deepest share the last bit).
+  // A bit per depth of parentheses; a list nested deeper reads its tree.
   uint64_t concat = 0, additive = 0, bit = 1;
   for (const astListCell* c = list->head; c; c = c->next) {
     const astNode* value = c->value;
@@ -65,7 +66,8 @@ bool mayRegroup(const astNodeList* list) {
         if (concat & bit) return true;
         break;
       case '(':
-        if (bit != uint64_t(1) << 63) bit <<= 1;
+        if (bit == uint64_t(1) << 63) return true;
+        bit <<= 1;
         concat &= ~bit;
         additive &= ~bit;
         break;
