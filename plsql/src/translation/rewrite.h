@@ -92,6 +92,8 @@ struct WalkState {
   // before it points this at the statement's new cell: the list walk goes
   // on after it and meets no node twice.
   astListCell* currentCell = nullptr;
+  // The token list whose || were last put in the target's order.
+  const astNodeList* concatSettled = nullptr;
   // Names (folded to lower case) of the collection types declared so far
   // and of the variables and parameters declared with one of them.
   FoldedIndex collectionTypes;

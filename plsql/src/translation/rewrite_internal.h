@@ -142,6 +142,11 @@ void settleCastType(astNodeToken* token, TransformState* state);
 // The same for every CAST of a list that the walk does not pass over.
 void settleCastTypes(astNodeList* list, TransformState* state);
 void settleIntersect(astNodeToken* token, TransformState* state);
+// The operands of || that the target would group otherwise take parentheses
+// (concat_order.cpp); at the walk's first || of a token list, for all of it.
+void settleConcatOrder(astNodeToken* token, TransformState* state);
+// The same for a list that the walk does not pass over.
+void settleConcatOrder(astNodeList* list);
 // The token list that holds `token` at the walk's current cell, or null.
 inline astNodeList* walkedList(const astNodeToken* token, const TransformState* state) {
   astNode* holder = token->parent;

@@ -553,6 +553,7 @@ void transformFormalArg(astNodeFormalArg* arg, TransformState* state) {
     for (astListCell* c = listCells(arg->defaultValue); c; c = c->next)
       if (c->value) c->value->parent = arg->defaultValue;
     settleCastTypes(arg->defaultValue, state);
+    settleConcatOrder(arg->defaultValue);
     for (astListCell* c = listCells(arg->defaultValue); c; c = c->next)
       if (astNodeToken* token = asToken(c->value); token && !token->qualified) addCallParentheses(token, state);
     arg->defaultValue = roundedIntoType(arg->defaultValue, arg->dataType, state);

@@ -397,6 +397,9 @@ void transformToken(astNodeToken* token, TransformState* state) {
       token->text = text;
       return;
     }
+    case T_CONCAT:
+      settleConcatOrder(token, state);
+      break;
     case T_SQLCODE:
       // Outside every handler no exception is being handled: SQLCODE is 0,
       // not the code the last handler captured.
