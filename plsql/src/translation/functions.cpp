@@ -55,6 +55,7 @@ bool checksArguments(const BuiltinFunction& row) {
     case FunctionRule::FIRST_RESULT_TYPE:
     case FunctionRule::REGEXP_NULLS:
     case FunctionRule::FORMAT_TEXT:
+    case FunctionRule::NLS_SETTINGS:
       return true;
     default:
       return false;
@@ -107,7 +108,7 @@ FunctionNameLengths nameLengths() {
     bool called = isBuiltinCall(row);
     if (row.outcome == FunctionOutcome::RECORDED || checksArguments(row))
       (called ? lengths.calledRecord : lengths.valueRecord)[letter] |= bit;
-    if (row.outcome == FunctionOutcome::TRANSLATED && called) lengths.form[letter] |= bit;
+    if (hasForm(row) && called) lengths.form[letter] |= bit;
   }
   return lengths;
 }
@@ -518,6 +519,89 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   return texts;
 }
 
+namespace {
+
+// The locales of the languages of NLS_DATE_LANGUAGE whose names of months
+// and days the target's locale of that language writes.
+struct LanguageLocale {
+  const char* language;
+  const char* locale;
+};
+const LanguageLocale kLanguageLocales[] = {
+    {"AMERICAN", "'en_US'"},   {"BRAZILIAN PORTUGUESE", "'pt_BR'"}, {"CZECH", "'cs_CZ'"},
+    {"DANISH", "'da_DK'"},     {"DUTCH", "'nl_NL'"},                {"ENGLISH", "'en_GB'"},
+    {"FINNISH", "'fi_FI'"},    {"FRENCH", "'fr_FR'"},               {"GERMAN", "'de_DE'"},
+    {"GREEK", "'el_GR'"},      {"HUNGARIAN", "'hu_HU'"},            {"ITALIAN", "'it_IT'"},
+    {"JAPANESE", "'ja_JP'"},   {"KOREAN", "'ko_KR'"},               {"POLISH", "'pl_PL'"},
+    {"PORTUGUESE", "'pt_PT'"}, {"RUSSIAN", "'ru_RU'"},              {"SPANISH", "'es_ES'"},
+    {"SWEDISH", "'sv_SE'"},    {"TURKISH", "'tr_TR'"},
+};
+
+// The locale of a literal of NLS settings that sets NLS_DATE_LANGUAGE
+// alone, as 'NLS_DATE_LANGUAGE = FRENCH' or with the language quoted;
+// null for any other text.
+const char* dateLanguageLocale(const char* literal) {
+  size_t length = literal ? std::strlen(literal) : 0;
+  if (length < 2 || literal[0] != '\'' || literal[length - 1] != '\'') return nullptr;
+  std::string text;
+  for (size_t i = 1; i + 1 < length; ++i) {
+    if (literal[i] == '\'') ++i;  // a doubled quote
+    text += static_cast<char>(literal[i] >= 'a' && literal[i] <= 'z' ? literal[i] - 32 : literal[i]);
+  }
+  size_t at = text.find_first_not_of(' ');
+  static const char kSetting[] = "NLS_DATE_LANGUAGE";
+  if (at == std::string::npos || text.compare(at, sizeof kSetting - 1, kSetting) != 0) return nullptr;
+  at = text.find_first_not_of(' ', at + sizeof kSetting - 1);
+  if (at == std::string::npos || text[at] != '=') return nullptr;
+  at = text.find_first_not_of(' ', at + 1);
+  size_t end = text.find_last_not_of(' ');
+  if (at == std::string::npos) return nullptr;
+  bool quoted = text[at] == '\'';
+  if (quoted != (text[end] == '\'') || (quoted && end <= at)) return nullptr;
+  if (quoted) {
+    ++at;
+    --end;
+  }
+  // The language's words, one blank between them.
+  std::string language;
+  for (size_t i = at; i <= end && i < text.size(); ++i) {
+    char c = text[i];
+    if (c == ' ') {
+      if (!language.empty() && language.back() != ' ') language += ' ';
+    } else if (c >= 'A' && c <= 'Z') {
+      language += c;
+    } else {
+      return nullptr;
+    }
+  }
+  for (const LanguageLocale& known : kLanguageLocales)
+    if (language == known.language) return known.locale;
+  return nullptr;
+}
+
+}  // namespace
+
+NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int call, astNode* scope,
+                        std::string* locale) {
+  if (row.rule != FunctionRule::NLS_SETTINGS && row.rule != FunctionRule::FORMAT_TEXT) return NlsArgument::NONE;
+  bool character = std::strcmp(row.name, "TO_CHAR") == 0 || std::strcmp(row.name, "TO_NCHAR") == 0;
+  if (!character && row.rule != FunctionRule::NLS_SETTINGS) return NlsArgument::NONE;
+  int value = tree[tree[call].child].next;
+  int format = value >= 0 ? tree[value].next : -1;
+  int settings = format >= 0 ? tree[format].next : -1;
+  if (settings < 0) return NlsArgument::NONE;
+  // Only a date's or timestamp's TO_CHAR takes a locale in the target.
+  const char* named = nullptr;
+  if (character && tree[settings].next < 0 && tree.length(settings) == 1 && positionalArguments(tree, call))
+    named = dateLanguageLocale(textOf(tree.firstToken(settings)));
+  if (!named) return NlsArgument::RECORDED;
+  expr::Types types(tree, scope, nullptr);
+  expr::Type type = types.of(value);
+  if (type != expr::Type::DATE && type != expr::Type::TIMESTAMP) return NlsArgument::RECORDED;
+  if (locale) *locale = named;
+  return NlsArgument::LOCALE;
+}
+
 // Whether the arguments of a call of `row` named at `c` may need reading,
 // told from the tokens after the name: NVL's form changes only a number
 // literal, the regular expressions' forms and record only a NULL or empty
@@ -530,6 +614,18 @@ bool mayTakeForm(const BuiltinFunction& row, const astListCell* c) {
       if (code == T_DIGITS || code == T_NUMERICNO) return true;
     }
     return false;
+  }
+  if (row.rule == FunctionRule::FORMAT_TEXT) {
+    // TO_CHAR's form writes a third argument alone.
+    int depth = 0, commas = 0;
+    for (c = c->next; c; c = c->next) {
+      const char* text = textOf(c->value);
+      if (!text || text[1]) continue;
+      if (text[0] == '(') ++depth;
+      if (text[0] == ')' && --depth == 0) break;
+      if (text[0] == ',' && depth == 1) ++commas;
+    }
+    return commas >= 2;
   }
   if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0) {
     for (c = c->next; c; c = c->next) {
@@ -546,10 +642,14 @@ bool mayTakeForm(const BuiltinFunction& row, const astListCell* c) {
 
 int regexpFlagsIndex(const BuiltinFunction& row) {
   // REGEXP_REPLACE(s, pattern, replacement, start, occurrence, flags);
+  // REGEXP_INSTR(s, pattern, start, occurrence, return option, flags, group);
   // REGEXP_SUBSTR(s, pattern, start, occurrence, flags, group);
-  // REGEXP_LIKE(s, pattern, flags).
-  if (std::strcmp(row.name, "REGEXP_LIKE") == 0) return 2;
-  return std::strcmp(row.name, "REGEXP_REPLACE") == 0 ? 5 : 4;
+  // REGEXP_COUNT(s, pattern, start, flags); REGEXP_LIKE(s, pattern, flags),
+  // the same places in the target's but for REGEXP_LIKE's.
+  const char* name = row.name + 7;
+  if (std::strcmp(name, "LIKE") == 0) return 2;
+  if (std::strcmp(name, "COUNT") == 0) return 3;
+  return std::strcmp(name, "REPLACE") == 0 || std::strcmp(name, "INSTR") == 0 ? 5 : 4;
 }
 
 bool positionalArguments(const expr::Tree& tree, int call) {
@@ -599,7 +699,12 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     reportFinding(FindingId::TRANSLATE_LITERALS, token, state->errors);
     return true;
   }
-  if (row->rule == FunctionRule::FORMAT_TEXT) {
+  if (row->rule == FunctionRule::FORMAT_TEXT || row->rule == FunctionRule::NLS_SETTINGS) {
+    if (arguments.size() >= 3 && nlsArgument(*row, read, call, list, nullptr) == NlsArgument::RECORDED) {
+      reportFinding(FindingId::NLS_SETTING, token, state->errors, row->name);
+      return true;
+    }
+    if (row->rule == FunctionRule::NLS_SETTINGS) return false;
     // The format: the second argument, a literal.
     const char* format =
         arguments.size() >= 2 && read.length(arguments[1]) == 1 ? textOf(read.firstToken(arguments[1])) : nullptr;
