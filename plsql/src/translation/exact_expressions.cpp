@@ -609,7 +609,7 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
       return pushFirstResultType(out, row, call, line);
     case FunctionRule::REGEXP_NULLS:
       return pushRegexp(out, row, call, line);
-    case FunctionRule::FORMAT_TEXT: {
+    case FunctionRule::FORMAT_LOCALE: {
       // TO_CHAR's NLS_DATE_LANGUAGE as the target's locale of that language.
       std::string locale;
       if (nlsArgument(row, call.tree, call.node, call.scope, &locale) != NlsArgument::LOCALE) return false;

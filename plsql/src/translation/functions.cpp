@@ -55,6 +55,7 @@ bool checksArguments(const BuiltinFunction& row) {
     case FunctionRule::FIRST_RESULT_TYPE:
     case FunctionRule::REGEXP_NULLS:
     case FunctionRule::FORMAT_TEXT:
+    case FunctionRule::FORMAT_LOCALE:
     case FunctionRule::NLS_SETTINGS:
       return true;
     default:
@@ -67,27 +68,44 @@ namespace {
 using spans::isOpen;
 using spans::textOf;
 
-// The rows of functions and values by the first letter of their names,
-// each with its second letter folded, which turns most other words away
-// without a call; and the rows of every name by the name.
-struct LetterRow {
-  char second;
-  const BuiltinFunction* row;
-};
+// The rows of functions and values by the first two letters of their
+// names (folded; any other second character is one more key), each with
+// its length, which turns most other words away at one look; and the rows
+// of every name by the name.
+inline size_t pairKey(int letter, char second) {
+  unsigned other = static_cast<unsigned>(second - 'a');
+  return size_t(letter) * 27 + (other < 26 ? other : 26);
+}
 struct FunctionIndex {
-  std::array<std::vector<LetterRow>, 26> byLetter;
+  // The rows of pair key k are pairs[starts[k]] to pairs[starts[k + 1]].
+  struct Sized {
+    size_t length;
+    const BuiltinFunction* row;
+  };
+  std::vector<Sized> pairs;
+  std::array<uint16_t, 26 * 27 + 1> starts{};
   FoldedIndex names;
   std::vector<const BuiltinFunction*> named;
 
   FunctionIndex() {
+    std::vector<std::pair<size_t, const BuiltinFunction*>> keyed;
+    keyed.reserve(size_t(kBuiltinFunctionCount));
     for (int i = 0; i < kBuiltinFunctionCount; ++i) {
       const BuiltinFunction& row = kBuiltinFunctions[i];
       if (row.kind == FunctionKind::OPERATOR) continue;
       int letter = foldAscii(row.name[0]) - 'a';
       if (row.kind != FunctionKind::ROUTINE && letter >= 0 && letter < 26)
-        byLetter[size_t(letter)].push_back({foldAscii(row.name[1]), &row});
+        keyed.push_back({pairKey(letter, foldAscii(row.name[1])), &row});
       size_t index = static_cast<size_t>(names.insert(row.name));
       named.resize(index + 1, &row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t at = 0;
+    for (size_t k = 0; k <= 26 * 27; ++k) {
+      starts[k] = static_cast<uint16_t>(at);
+      for (; at < keyed.size() && keyed[at].first == k; ++at)
+        pairs.push_back({std::strlen(keyed[at].second->name), keyed[at].second});
     }
   }
 };
@@ -118,8 +136,13 @@ const BuiltinFunction* rowNamed(const char* word) {
   if (letter < 0 || letter >= 26) return nullptr;
   char second = foldAscii(word[1]);
   if (!second) return nullptr;  // every name has two letters at least
-  for (const LetterRow& entry : functionIndex().byLetter[size_t(letter)])
-    if (entry.second == second && rewrite::equalsIgnoreCase(entry.row->name + 2, word + 2)) return entry.row;
+  const FunctionIndex& index = functionIndex();
+  size_t key = pairKey(letter, second), begin = index.starts[key], end = index.starts[key + 1];
+  if (begin == end) return nullptr;
+  size_t length = std::strlen(word);
+  for (size_t i = begin; i < end; ++i)
+    if (index.pairs[i].length == length && rewrite::equalsIgnoreCase(index.pairs[i].row->name + 2, word + 2))
+      return index.pairs[i].row;
   return nullptr;
 }
 
@@ -266,21 +289,31 @@ const BuiltinFunction* functionRowNamed(const char* name) {
   return at < 0 ? nullptr : index.named[size_t(at)];
 }
 
+namespace {
+
+// Whether the row of a token's name is the built-in it calls or names
+// there.
+bool builtinThere(const BuiltinFunction* row, const astNode* before, const astNodeToken* token, const astNode* after,
+                  const TransformState* state) {
+  bool call = isOpen(after);
+  if (call != isBuiltinCall(*row)) return false;
+  // A name followed by a type is a field or variable declared.
+  const astNodeToken* next = !call && after && after->kind == AST_TOKEN ? nodeAs<const astNodeToken>(after) : nullptr;
+  if (next && next->tokenCode == T_WORD) return false;
+  // A table with its columns (INSERT INTO log(a, b)) is no call.
+  if (spans::isText(before, '.') || rewrite::textIs(before, "INTO")) return false;
+  return !runDeclaresFunction(token->text, state);
+}
+
+}  // namespace
+
 const BuiltinFunction* builtinAt(const astNode* before, const astNode* name, const astNode* after,
                                  const TransformState* state) {
   const astNodeToken* token = name && name->kind == AST_TOKEN ? nodeAs<const astNodeToken>(name) : nullptr;
   if (!token || !isFunctionNameCode(token->tokenCode) || token->qualified || !token->text || !token->text[0])
     return nullptr;
   const BuiltinFunction* row = rowNamed(token->text);
-  if (!row) return nullptr;
-  bool call = isOpen(after);
-  if (call != isBuiltinCall(*row)) return nullptr;
-  // A name followed by a type is a field or variable declared.
-  const astNodeToken* next = !call && after && after->kind == AST_TOKEN ? nodeAs<const astNodeToken>(after) : nullptr;
-  if (next && next->tokenCode == T_WORD) return nullptr;
-  // A table with its columns (INSERT INTO log(a, b)) is no call.
-  if (spans::isText(before, '.') || rewrite::textIs(before, "INTO")) return nullptr;
-  return runDeclaresFunction(token->text, state) ? nullptr : row;
+  return row && builtinThere(row, before, token, after, state) ? row : nullptr;
 }
 
 const BuiltinFunction* builtinAt(const TokenNodes& tokens, size_t at, const TransformState* state) {
@@ -583,8 +616,7 @@ const char* dateLanguageLocale(const char* literal) {
 
 NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int call, astNode* scope,
                         std::string* locale) {
-  if (row.rule != FunctionRule::NLS_SETTINGS && row.rule != FunctionRule::FORMAT_TEXT) return NlsArgument::NONE;
-  bool character = std::strcmp(row.name, "TO_CHAR") == 0 || std::strcmp(row.name, "TO_NCHAR") == 0;
+  bool character = row.rule == FunctionRule::FORMAT_LOCALE;
   if (!character && row.rule != FunctionRule::NLS_SETTINGS) return NlsArgument::NONE;
   int value = tree[tree[call].child].next;
   int format = value >= 0 ? tree[value].next : -1;
@@ -603,41 +635,32 @@ NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int 
 }
 
 // Whether the arguments of a call of `row` named at `c` may need reading,
-// told from the tokens after the name: NVL's form changes only a number
-// literal, the regular expressions' forms and record only a NULL or empty
-// argument (REGEXP_LIKE's flags always move).
+// told from the call's tokens: NVL's form changes only a number literal,
+// the regular expressions' forms and record only a NULL or empty argument
+// (REGEXP_LIKE's flags always move), TO_CHAR's and TO_NUMBER's only a third
+// argument.
 bool mayTakeForm(const BuiltinFunction& row, const astListCell* c) {
-  if (row.rule == FunctionRule::FIRST_RESULT_TYPE) {
-    for (c = c->next; c; c = c->next) {
-      const astNodeToken* token = rewrite::asToken(c->value);
-      int code = token ? token->tokenCode : 0;
-      if (code == T_DIGITS || code == T_NUMERICNO) return true;
-    }
-    return false;
-  }
-  if (row.rule == FunctionRule::FORMAT_TEXT) {
-    // TO_CHAR's form writes a third argument alone.
-    int depth = 0, commas = 0;
-    for (c = c->next; c; c = c->next) {
-      const char* text = textOf(c->value);
-      if (!text || text[1]) continue;
+  bool numbers = row.rule == FunctionRule::FIRST_RESULT_TYPE;
+  bool nulls = row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0;
+  bool settings = row.rule == FunctionRule::FORMAT_LOCALE || row.rule == FunctionRule::NLS_SETTINGS;
+  if (!numbers && !nulls && !settings) return true;
+  // Only the call's own tokens count, up to its ")": TO_CHAR's and
+  // TO_NUMBER's NLS settings are a third argument.
+  int depth = 0, commas = 0;
+  for (c = c->next; c; c = c->next) {
+    const astNodeToken* token = rewrite::asToken(c->value);
+    const char* text = token ? token->text : nullptr;
+    if (!text) continue;
+    if (text[0] && !text[1]) {
       if (text[0] == '(') ++depth;
-      if (text[0] == ')' && --depth == 0) break;
-      if (text[0] == ',' && depth == 1) ++commas;
+      if (text[0] == ')' && --depth <= 0) break;
+      if (text[0] == ',' && depth == 1 && ++commas == 2 && settings) return true;
     }
-    return commas >= 2;
+    int code = token->tokenCode;
+    if (numbers && (code == T_DIGITS || code == T_NUMERICNO)) return true;
+    if (nulls && (code == T_NULL || rewrite::equalsIgnoreCase(text, "NULL") || std::strcmp(text, "''") == 0)) return true;
   }
-  if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0) {
-    for (c = c->next; c; c = c->next) {
-      const astNodeToken* token = rewrite::asToken(c->value);
-      if (token && token->text &&
-          (token->tokenCode == T_NULL || rewrite::equalsIgnoreCase(token->text, "NULL") ||
-           std::strcmp(token->text, "''") == 0))
-        return true;
-    }
-    return false;
-  }
-  return true;
+  return false;
 }
 
 int regexpFlagsIndex(const BuiltinFunction& row) {
@@ -677,7 +700,7 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     return false;
   const BuiltinFunction* row = rowNamed(token->text);
   if (!row || (row->outcome != FunctionOutcome::RECORDED && !checksArguments(*row))) return false;
-  if (builtinAt(previous, token, after, state) != row) return false;
+  if (!builtinThere(row, previous, token, after, state)) return false;
   if (row->outcome == FunctionOutcome::RECORDED) {
     reportFinding(row->finding, token, state->errors, row->name, token->text);
     return true;
@@ -685,6 +708,8 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
   if (row->rule == FunctionRule::REGEXP_NULLS &&
       (std::strcmp(row->name, "REGEXP_REPLACE") != 0 || !mayTakeForm(*row, c)))
     return false;
+  // TO_NUMBER's check reads a third argument alone.
+  if (row->rule == FunctionRule::NLS_SETTINGS && !mayTakeForm(*row, c)) return false;
   const expr::Tree& read = tree->of(list);
   int call = read.callNamedAt(tree->indexOf(c));
   // The checks read the arguments of a call that its ")" closes.
@@ -699,7 +724,8 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     reportFinding(FindingId::TRANSLATE_LITERALS, token, state->errors);
     return true;
   }
-  if (row->rule == FunctionRule::FORMAT_TEXT || row->rule == FunctionRule::NLS_SETTINGS) {
+  if (row->rule == FunctionRule::FORMAT_TEXT || row->rule == FunctionRule::FORMAT_LOCALE ||
+      row->rule == FunctionRule::NLS_SETTINGS) {
     if (arguments.size() >= 3 && nlsArgument(*row, read, call, list, nullptr) == NlsArgument::RECORDED) {
       reportFinding(FindingId::NLS_SETTING, token, state->errors, row->name);
       return true;

@@ -37,7 +37,8 @@ enum class FunctionRule {
   FIRST_RESULT_TYPE,     // NVL, NVL2: the later result of the first one's type
   REGEXP_NULLS,          // the regular expressions with a NULL replacement or flags
   EXACT_DIVISION,        // "/" (exactDivisions)
-  FORMAT_TEXT,           // CHECKED: a format with text in double quotes; TO_CHAR's NLS settings
+  FORMAT_TEXT,           // CHECKED: a format with text in double quotes
+  FORMAT_LOCALE,         // CHECKED: FORMAT_TEXT's check, NLS settings written as a locale (TO_CHAR)
   NLS_SETTINGS,          // CHECKED: TO_NUMBER's NLS settings
   CALL_SETTING_TARGET,   // DBMS_SQL's functions: an assignment's CALL (rewrite_statements.cpp)
 };
@@ -230,7 +231,7 @@ std::vector<int> decodeNullTypes(const expr::Tree& tree, int call, const Transfo
 // Whether the exact forms write a call of the row: TRANSLATED rows, and
 // TO_CHAR's NLS settings that name a locale.
 inline bool hasForm(const BuiltinFunction& row) {
-  return row.outcome == FunctionOutcome::TRANSLATED || row.rule == FunctionRule::FORMAT_TEXT;
+  return row.outcome == FunctionOutcome::TRANSLATED || row.rule == FunctionRule::FORMAT_LOCALE;
 }
 
 // The third argument of TO_CHAR, TO_NCHAR and TO_NUMBER, PL/SQL's NLS
