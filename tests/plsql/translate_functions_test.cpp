@@ -207,8 +207,9 @@ const SoundCase kCases[] = {
                     "  END;\n"),
      ""},
     // TO_CHAR of a date with NLS_DATE_LANGUAGE alone takes the target's
-    // locale of the language; other NLS settings, a language of no known
-    // locale, a value that is no date and TO_NUMBER's settings are recorded.
+    // locale of the language, in PL/SQL and in SQL; other NLS settings, a
+    // language of no known locale, a value that is no date (or of a type not
+    // known, as a column's) and TO_NUMBER's settings are recorded.
     {"NlsSettingsOfToCharAndToNumber", false,
      "DECLARE d DATE; n NUMBER; s VARCHAR2(40); BEGIN\n"
      "  s := TO_CHAR(d, 'DD MONTH YYYY', 'NLS_DATE_LANGUAGE = FRENCH') || TO_CHAR(SYSDATE, 'Day', "
@@ -217,6 +218,8 @@ const SoundCase kCases[] = {
      "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
      "  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n"
      "  n := TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n"
+     "  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = "
+     "DUTCH') INTO s FROM emp;\n"
      "END;\n",
      anonymousBlock("  DECLARE d DATE;\n"
                     "  DECLARE n NUMBER;\n"
@@ -226,13 +229,18 @@ const SoundCase kCases[] = {
                     "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
                     "  SET s = TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || "
                     "TO_NCHAR(d, '\"on \"DD');\n"
-                    "  SET n = TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n"),
+                    "  SET n = TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n" +
+                    kNoRowGuard +
+                    "  SELECT TO_CHAR(SYSDATE, 'Mon', 'nl_NL') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') "
+                    "INTO s FROM emp;\n"
+                    "  END;\n"),
      "TO_CHAR with NLS settings not supported|2|3|TO_CHAR|TO_CHAR\n"
      "TO_CHAR with NLS settings not supported|2|3|TO_CHAR|TO_CHAR\n"
      "TO_CHAR with NLS settings not supported|2|4|TO_CHAR|TO_CHAR\n"
      "TO_NCHAR with NLS settings not supported|2|4|TO_NCHAR|TO_NCHAR\n"
      "TO_NCHAR format with text in double quotes not supported|2|4|TO_NCHAR|TO_NCHAR\n"
-     "TO_NUMBER with NLS settings not supported|2|5|TO_NUMBER|TO_NUMBER\n"},
+     "TO_NUMBER with NLS settings not supported|2|5|TO_NUMBER|TO_NUMBER\n"
+     "TO_CHAR with NLS settings not supported|2|6|TO_CHAR|TO_CHAR\n"},
     // Built-ins that the target lacks, of each kind, are recorded; those it
     // has with the same meaning are written as they stand.
     {"BuiltinsOfEachKind", false,
