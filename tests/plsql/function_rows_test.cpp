@@ -1,5 +1,5 @@
 // The data of the function table, tested row by row: every row that tells
-// a scale, a result type or a fact is called in a case made from the row
+// a scale, a result type or a fact, and every RECORDED row, is called in a case made from the row
 // (with a number of a fraction, an integer, a string, beside a TIMESTAMP
 // and a row's LOB locator), through the whole translation; the statements
 // the case becomes, its records and the type of the call (of a number and
@@ -31,7 +31,8 @@ const char* const kTypeNames[] = {"UNKNOWN",   "STRING",   "NUMBER",  "INTEGER",
                                   "TIMESTAMP", "INTERVAL", "BOOLEAN", "LOB"};
 
 bool tested(const BuiltinFunction& row) {
-  return row.scale != ResultScale::UNTOLD || row.type != ResultType::UNTOLD || row.facts != 0;
+  return row.scale != ResultScale::UNTOLD || row.type != ResultType::UNTOLD || row.facts != 0 ||
+         row.outcome == FunctionOutcome::RECORDED;
 }
 
 // The arguments a call of the row takes in its case: enough for the row's
@@ -119,7 +120,7 @@ std::string outcome(const BuiltinFunction& row, const std::vector<std::string>& 
   return text;
 }
 
-TEST(FunctionRows, EachRowOfAScaleTypeOrFactKeepsItsCase) {
+TEST(FunctionRows, EachRowOfAScaleTypeFactOrRecordKeepsItsCase) {
   ensureTestPool();
   BuiltinFunction none{"NO_SUCH_ROW", FunctionKind::ROUTINE, ResultScale::UNTOLD, ResultType::UNTOLD,
                        FunctionOutcome::SAME, FunctionRule::NONE, FindingId::UNTRANSLATED, 0, ""};

@@ -290,18 +290,36 @@ bool mayBeDateColumn(std::string_view name, const TransformState* known) {
 namespace expr {
 
 Types::Types(const Tree& tree, astNode* scope, const TransformState* state)
-    : tree_(tree), scope_(scope), state_(state), types_(size_t(tree.size())), known_(size_t(tree.size())) {}
+    : tree_(tree), scope_(scope), state_(state) {}
 
-const ValueType& Types::operator[](int node) const { return at(node, 0); }
+const ValueType* Types::kept(int node) const {
+  if (!many_.empty()) return many_[size_t(node)].known ? &many_[size_t(node)].type : nullptr;
+  for (const auto& [at, type] : few_)
+    if (at == node) return &type;
+  return nullptr;
+}
 
-const ValueType& Types::at(int node, int depth) const {
-  static constexpr ValueType kNone{};
-  if (node < 0 || node >= tree_.size()) return kNone;
-  if (known_[size_t(node)]) return types_[size_t(node)];
-  if (depth > kDeepest) return kNone;  // left untyped, and not kept: a shallower question may tell
-  types_[size_t(node)] = compute(node, depth);
-  known_[size_t(node)] = 1;
-  return types_[size_t(node)];
+void Types::keep(int node, const ValueType& type) const {
+  if (many_.empty() && few_.size() < kFewNodes) {
+    few_.emplace_back(node, type);
+    return;
+  }
+  if (many_.empty()) {
+    many_.resize(size_t(tree_.size()));
+    for (const auto& [at, known] : few_) many_[size_t(at)] = {known, true};
+  }
+  many_[size_t(node)] = {type, true};
+}
+
+ValueType Types::operator[](int node) const { return at(node, 0); }
+
+ValueType Types::at(int node, int depth) const {
+  if (node < 0 || node >= tree_.size()) return kUnknown;
+  if (const ValueType* known = kept(node)) return *known;
+  if (depth > kDeepest) return kUnknown;  // left untyped, and not kept: a shallower question may tell
+  ValueType type = compute(node, depth);
+  keep(node, type);
+  return type;
 }
 
 int Types::value(int node) const {
@@ -343,7 +361,7 @@ ValueType Types::compute(int node, int depth) const {
       switch (n.op) {
         case Op::NEGATE:
         case Op::PLUS: {
-          const ValueType& operand = at(n.child, depth + 1);
+          ValueType operand = at(n.child, depth + 1);
           return isNumeric(operand.type) || operand.type == Type::INTERVAL ? operand : kUnknown;
         }
         case Op::NOT:
@@ -369,7 +387,7 @@ ValueType Types::compute(int node, int depth) const {
           continue;
         }
         if (!result) continue;
-        const ValueType& type = at(item, depth + 1);
+        ValueType type = at(item, depth + 1);
         if (type.type != Type::UNKNOWN) return type;
         result = false;
       }
@@ -450,7 +468,7 @@ ValueType Types::ofCall(int node, int depth) const {
   int count = tree_.childCount(node) - 1;
   int first = firstResultIndex(*row, count);
   if (first < 0) return kUnknown;
-  const ValueType& result = at(tree_.child(node, first + 1), depth + 1);
+  ValueType result = at(tree_.child(node, first + 1), depth + 1);
   // ROUND and TRUNC of a number: an integer, or the digits asked for.
   if (row->scale == ResultScale::ROUNDING && isNumeric(result.type)) return typed(Type::NUMBER, rewrite::kFreeScale);
   return result;
@@ -471,8 +489,8 @@ ValueType Types::ofBinary(int node, int depth) const {
     default:
       break;
   }
-  const ValueType& left = at(n.child, depth + 1);
-  const ValueType& right = at(tree_[n.child].next, depth + 1);
+  ValueType left = at(n.child, depth + 1);
+  ValueType right = at(tree_[n.child].next, depth + 1);
   bool numbers = isNumeric(left.type) && isNumeric(right.type);
   switch (n.op) {
     case Op::MULTIPLY:

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "expression_tree.h"
@@ -58,7 +59,7 @@ class Types {
   // run's (its functions hide the built-ins of their names); both may be
   // null, for literals and operators alone.
   Types(const Tree& tree, astNode* scope, const TransformState* state);
-  const ValueType& operator[](int node) const;
+  ValueType operator[](int node) const;
   Type of(int node) const { return (*this)[node].type; }
   bool isNumber(int node) const {
     Type type = of(node);
@@ -72,7 +73,7 @@ class Types {
 
  private:
   ValueType compute(int node, int depth) const;
-  const ValueType& at(int node, int depth) const;
+  ValueType at(int node, int depth) const;
   ValueType ofName(int node) const;
   ValueType ofQualified(const char* text, int anchors) const;
   ValueType ofDeclared(const astNodeList* type, int anchors) const;
@@ -83,8 +84,17 @@ class Types {
   const Tree& tree_;
   astNode* scope_;
   const TransformState* state_;
-  mutable std::vector<ValueType> types_;
-  mutable std::vector<uint8_t> known_;
+  // The types given so far: a few by node in a list, most questions
+  // asking few nodes of a large tree; by index once they are many.
+  struct Entry {
+    ValueType type;
+    bool known = false;
+  };
+  static constexpr size_t kFewNodes = 32;
+  const ValueType* kept(int node) const;
+  void keep(int node, const ValueType& type) const;
+  mutable std::vector<std::pair<int, ValueType>> few_;
+  mutable std::vector<Entry> many_;
 };
 
 }  // namespace expr

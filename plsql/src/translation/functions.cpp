@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "expression_tree.h"
@@ -337,7 +338,7 @@ bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const T
     }
     if (!call) continue;
     const BuiltinFunction* row = builtinAt(tokens, i, state);
-    if (row && std::strcmp(row->name, "SYS_GUID") != 0) continue;
+    if (row && !(row->facts & NEW_EACH_CALL)) continue;
     if (!row && state && state->collectionVariables.holds(text)) continue;  // an element
     return true;
   }
@@ -526,6 +527,39 @@ int firstResultIndex(const BuiltinFunction& row, int count) {
   return count >= 1 ? 0 : -1;
 }
 
+namespace {
+
+// The types of the tree the last question asked of on this thread, kept
+// while the same tree holds the same tokens.
+const expr::Types& typesOf(const expr::Tree& tree, astNode* scope) {
+  struct Kept {
+    const expr::Tree* tree = nullptr;
+    const expr::Tokens* tokens = nullptr;
+    const astNode* first = nullptr;
+    const astNode* last = nullptr;
+    int size = 0;
+    astNode* scope = nullptr;
+    std::optional<expr::Types> types;
+  };
+  thread_local Kept kept;
+  const expr::Tokens& tokens = tree.tokens();
+  const astNode* first = tokens.empty() ? nullptr : tokens.front();
+  const astNode* last = tokens.empty() ? nullptr : tokens.back();
+  if (!kept.types || kept.tree != &tree || kept.tokens != &tokens || kept.first != first || kept.last != last ||
+      kept.size != tree.size() || kept.scope != scope) {
+    kept.tree = &tree;
+    kept.tokens = &tokens;
+    kept.first = first;
+    kept.last = last;
+    kept.size = tree.size();
+    kept.scope = scope;
+    kept.types.emplace(tree, scope, nullptr);
+  }
+  return *kept.types;
+}
+
+}  // namespace
+
 std::vector<std::string> stringResults(const expr::Tree& tree, int call, const BuiltinFunction& row, astNode* scope) {
   std::vector<int> arguments;
   for (int c = tree[tree[call].child].next; c >= 0; c = tree[c].next) arguments.push_back(c);
@@ -543,10 +577,14 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   } else {
     later.push_back(count - 1);
   }
-  expr::Types types(tree, scope, nullptr);
-  if (later.empty() || types.of(arguments[first]) != expr::Type::STRING) return texts;
-  for (size_t k : later) {
-    if (!types.isNumber(arguments[k])) continue;
+  // The later results first: most are no numbers, and the first result's
+  // type is not asked. The calls of one tree (NVL in NVL) share its types.
+  const expr::Types& types = typesOf(tree, scope);
+  std::vector<size_t> numbers;
+  for (size_t k : later)
+    if (types.isNumber(arguments[k])) numbers.push_back(k);
+  if (numbers.empty() || types.of(arguments[first]) != expr::Type::STRING) return texts;
+  for (size_t k : numbers) {
     if (!numberText(tree, arguments[k], &texts[k])) texts[k] = kNumberValue;
   }
   return texts;

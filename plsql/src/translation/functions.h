@@ -58,6 +58,7 @@ enum : uint8_t {
   END_OF_DATA = 1 << 2,
   TIMESTAMP_RESULT = 1 << 3,
   DATE_RESULT = 1 << 4,
+  NEW_EACH_CALL = 1 << 5,
 };
 }  // namespace fact
 
@@ -188,7 +189,8 @@ const BuiltinFunction* builtinAt(const astNode* before, const astNode* name, con
 
 // Whether evaluating the tokens twice may give another value or do
 // something twice: a call of a routine that is not a built-in function of
-// the table (a function of the run, of a package, SYS_GUID), a function of
+// the table (a function of the run, of a package) or of a built-in whose
+// row says each call gives another value (NEW_EACH_CALL), a function of
 // the run written without arguments, a sequence's NEXTVAL.
 bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const TransformState* state);
 // Whether a form may write the tokens twice: they hold no such call and

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "expression_tree.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "routine_effects.h"
@@ -71,13 +72,16 @@ bool findsARow(const astNodeSelect* select) {
   });
   if (grouped) return false;
   bool aggregate = false;
+  expr::ListTree trees;  // the selected values' tree, read at the first aggregate's call
   for (astListCell* c = listCells(select->target); c; c = c->next) {
     if (textIs(c->value, "SELECT")) return false;  // a query inside has rows of its own
     if (aggregate || !c->next || !spans::isOpen(c->next->value)) continue;
     const BuiltinFunction* row = builtinNamed(spans::textOf(c->value));
     if (!row || row->kind != FunctionKind::AGGREGATE) continue;
-    astListCell* close = spans::closingCell(c->next);
-    aggregate = !(close && close->next && textIs(close->next->value, "OVER"));
+    // An aggregate over a window (OVER after its call) gives a row each.
+    const expr::Tree& tree = trees.of(select->target);
+    int call = tree.callNamedAt(trees.indexOf(c));
+    aggregate = !(call >= 0 && tree[call].closed && textIs(tree.token(tree[call].end), "OVER"));
   }
   return aggregate;
 }

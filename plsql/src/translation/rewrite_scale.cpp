@@ -556,24 +556,33 @@ void noteScaledName(const astNodeList* name, const astNodeList* type, TransformS
 }
 
 // Values that need no look-up: a string (a literal, or a joining by ||),
-// one integer, or ROUND(x, 0), as the value's node tells.
-static bool keepsItsScale(const astNodeList* expr) {
+// or one integer, as the value's node tells. (ROUND(x, 0) and TRUNC(x, 0)
+// are told to keep an integer's scale by mayExceedScale, which reads their
+// rows.) At the first look, from its tokens: 1 for a value that keeps its
+// scale, 0 for one that may not, -1 for one whose tree tells.
+static int keepsItsScaleAtFirstLook(const astNodeList* expr) {
   astListCell* first = listCells(expr);
   const char* text = first ? spans::textOf(first->value) : nullptr;
-  if (!text) return true;
+  if (!text) return 1;
   // One token: a string literal or an integer.
   if (!first->next) return text[0] == '\'' || (std::isdigit(static_cast<unsigned char>(text[0])) && !std::strchr(text, '.'));
-  expr::Tokens tokens = spans::nodesOf(first);
+  // A value of several tokens keeps its scale only as a joining, or a
+  // group around one.
+  bool joined = false;
+  for (astListCell* c = first; c && !joined; c = c->next) joined = textIs(c->value, "||");
+  return joined ? -1 : 0;
+}
+
+static bool keepsItsScale(const astNodeList* expr) {
+  int kept = keepsItsScaleAtFirstLook(expr);
+  if (kept >= 0) return kept;
+  expr::Tokens tokens = spans::nodesOf(listCells(expr));
   expr::Tree tree(tokens);
   expr::Types types(tree, nullptr, nullptr);
   int value = types.value(tree.root());
   const expr::Node& node = tree[value];
-  if (value == tree.root()) return false;  // no one value
-  if (types.of(value) == expr::Type::STRING) return node.kind == expr::Kind::LITERAL || node.op == expr::Op::CONCAT;
-  if (node.kind != expr::Kind::CALL || !node.closed || tree.childCount(value) != 3 || !textIs(tree.firstToken(value), "ROUND"))
-    return false;
-  int scale = types.value(tree.child(value, 2));
-  return tree.length(scale) == 1 && textIs(tree.firstToken(scale), "0");
+  return value != tree.root() && types.of(value) == expr::Type::STRING &&
+         (node.kind == expr::Kind::LITERAL || node.op == expr::Op::CONCAT);
 }
 
 // PL/SQL rounds a value it stores in a type of fixed scale; the target
@@ -591,7 +600,8 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
   if (whole == tokens.size() && (whole > 1 ? spans::isOpen(tokens[1]) : isParameterlessCall(first->text, state)) &&
       !isBuiltinFunction(first->text))
     return expr;
-  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state)) return expr;
+  // The value's tree is read last, for the few values that may exceed it.
+  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
       (tokens.size() == 1 || spans::isText(tokens[0], '-') || spans::isText(tokens[0], '+'))) {
@@ -641,19 +651,18 @@ static bool mayHaveFraction(const astNodeList* expr, const TransformState* state
   return false;
 }
 
-// The tokens of a value that may have digits after the point, found at a
-// quick look; empty for the others.
-static std::vector<astNode*> fractionTokens(astNodeList* expr, TransformState* state) {
-  std::vector<astNode*> tokens;
-  if (!expr || expr->kind != AST_LIST || keepsItsScale(expr) || !mayHaveFraction(expr, state)) return tokens;
-  return spans::nodesOf(listCells(expr));
+// Whether a value may have digits after the point, found at a quick look
+// at its tokens.
+static bool mayNotKeepItsScale(astNodeList* expr, TransformState* state) {
+  return expr && expr->kind == AST_LIST && keepsItsScaleAtFirstLook(expr) != 1 && mayHaveFraction(expr, state);
 }
 
 astNodeList* roundedIntoType(astNodeList* expr, const astNodeList* type, TransformState* state) {
-  if (!expr || expr->kind != AST_LIST || keepsItsScale(expr)) return expr;
+  if (!expr || expr->kind != AST_LIST || keepsItsScaleAtFirstLook(expr) == 1) return expr;
+  // Most types (strings) are turned away before the value's tokens are read.
   int scale = fixedScaleOf(type);
-  std::vector<astNode*> tokens = scale == kUnknownScale ? std::vector<astNode*>() : fractionTokens(expr, state);
-  return tokens.empty() ? expr : roundedIntoScale(expr, tokens, scale, state);
+  if (scale == kUnknownScale || !mayHaveFraction(expr, state)) return expr;
+  return roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
 }
 
 void roundAssignedValue(astNodeAssign* node, TransformState* state) {
@@ -664,9 +673,12 @@ void roundAssignedValue(astNodeAssign* node, TransformState* state) {
   astNodeToken* target = listLength(node->target) == 1 ? firstToken(node->target) : nullptr;
   if (!target || !target->text || !state->fixedScaleNames.holds(lastPartOf(target->text))) return;
   auto* expr = nodeAs<astNodeList>(node->expr);
-  std::vector<astNode*> tokens = fractionTokens(expr, state);
-  int scale = tokens.empty() ? kUnknownScale : fixedScaleOf(targetType(node->target, node, state));
-  if (scale != kUnknownScale) node->expr = roundedIntoScale(expr, tokens, scale, state);
+  // The looks from the cheapest: the value's tokens, the target's type,
+  // then (roundedIntoScale) the value's tree.
+  if (!mayNotKeepItsScale(expr, state)) return;
+  int scale = fixedScaleOf(targetType(node->target, node, state));
+  if (scale != kUnknownScale)
+    node->expr = roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
 }
 
 void roundSelectedValues(astNodeSelect* node, TransformState* state) {

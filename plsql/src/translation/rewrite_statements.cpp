@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "expression_tree.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -794,8 +795,11 @@ void rewriteDbmsSqlAssign(astNodeAssign* node, TransformState* state) {
     // The call must be the whole expression: the parenthesis after the name
     // closes at the last token. A call inside a larger expression
     // (DBMS_SQL.EXECUTE(c) + 1) has no CALL form; the assignment stays.
-    bool whole =
-        count >= 3 && spans::isOpen(list->head->next->value) && spans::closingCell(list->head->next) == list->tail;
+    expr::Tokens tokens = spans::nodesOf(listCells(list));
+    expr::Tree tree(tokens);
+    int value = tree.only(tree.root());
+    bool whole = value >= 0 && tree[value].kind == expr::Kind::CALL && tree[value].closed &&
+                 tree[value].begin == 0 && tree[value].end == tokens.size();
     if (!whole) {
       reportFinding(FindingId::PACKAGE_FUNCTION_CALL, first, state->errors, nullptr, first->text);
       return;

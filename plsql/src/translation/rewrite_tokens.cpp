@@ -82,18 +82,27 @@ bool bodyDeclares(const astNode* body, const char* name) {
   return false;
 }
 
+// Whether the first part of a dotted name is `name`, ignoring case: a
+// part with quotes or backslashes as firstPart reads it, any other as it
+// stands, which most are.
+bool firstPartIs(const char* text, const char* name) {
+  size_t plain = std::strcspn(text, ".\"\\");
+  if (text[plain] == '"' || text[plain] == '\\') return equalsIgnoreCase(firstPart(text).c_str(), name);
+  return strncasecmp(text, name, plain) == 0 && !name[plain];
+}
+
 // The text a qualified name takes in its place in the tree (step 5 of the
 // token steps), `unit` being the outermost unit that holds the token;
 // returns `text` itself when nothing changes.
 char* requalify(astNodeToken* token, char* text, astNode* unit) {
   if (!text || !unit) return text;
-  // The parts are compared ignoring case: their folded texts serve.
-  std::string head = firstPart(text);
-  const char* first = head.c_str();
   const char* rest = afterFirstPart(text);
   if (unit->kind == AST_CREATE_TRIGGER) {
     auto* trigger = nodeAs<astNodeCreateTrigger>(unit);
     if (trigger->condition && token->parent == trigger->condition) {
+      // The parts are compared ignoring case: their folded texts serve.
+      std::string head = firstPart(text);
+      const char* first = head.c_str();
       astNodeTriggerArg* variable = nullptr;
       if (equalsIgnoreCase(first, "OLD") && trigger->oldVariable)
         variable = trigger->oldVariable;
@@ -115,7 +124,7 @@ char* requalify(astNodeToken* token, char* text, astNode* unit) {
   RoutineParts owner;  // a trigger has its name only
   if (!routineParts(routine, &owner)) owner.name = nodeAs<astNodeCreateTrigger>(routine)->name;
   astNodeToken* unitName = firstToken(owner.name);
-  if (!unitName || !equalsIgnoreCase(first, unitName->text)) return text;
+  if (!unitName || !unitName->text || !firstPartIs(text, unitName->text)) return text;
   // The target resolves a parameter qualified by its routine's name; the
   // routine's local variables are reached through its body's label.
   std::string second = firstPart(rest);
@@ -259,8 +268,9 @@ void checkSqlcodeComparison(astNodeToken* token, TransformState* state) {
   if (after && textIs(after->value, "NOT")) after = after->next;
   if (after && isComparison(asToken(after->value))) compared = compared || numbersChangeMeaning(after->next);
   // DECODE(SQLCODE, -1, ...) compares with its search values.
-  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") &&
-      beforePrevious && textIs(beforePrevious->value, "DECODE"))
+  const BuiltinFunction* call = beforePrevious ? builtinNamed(spans::textOf(beforePrevious->value)) : nullptr;
+  if (after && textIs(after->value, ",") && previous && textIs(previous->value, "(") && call &&
+      call->rule == FunctionRule::DECODE_NULLS)
     compared = compared || numbersChangeMeaning(after->next);
   if (previous && beforePrevious && isComparison(asToken(previous->value)) &&
       !textIs(previous->value, "IN") && !textIs(previous->value, "BETWEEN"))
