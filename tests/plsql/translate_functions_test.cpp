@@ -190,6 +190,88 @@ const SoundCase kCases[] = {
                     "\n  IF REGEXP_LIKE(s, '^a', 1, 'i') OR REGEXP_LIKE(s, 'b', 1, 'c') OR REGEXP_LIKE(s, 'c') THEN\n"
                     "  BEGIN END; -- NULL;\n  END IF;\n\n"),
      "REGEXP_REPLACE with a NULL replacement before other arguments not supported|2|2|REGEXP_REPLACE|REGEXP_REPLACE\n"},
+    // REGEXP_INSTR's and REGEXP_COUNT's NULL or empty flags are 'c', in
+    // PL/SQL and in SQL; flags that are given stay.
+    {"RegexpInstrAndCountFlags", false,
+     "DECLARE s VARCHAR2(10); n NUMBER; BEGIN\n"
+     "  n := REGEXP_INSTR(s, 'a', 1, 1, 0, NULL) + REGEXP_COUNT(s, 'b', 1, '') + REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n"
+     "  SELECT REGEXP_COUNT(c, 'x', 2, NULL) INTO n FROM t WHERE REGEXP_INSTR(c, 'y', 1, 2, 0, '') > REGEXP_COUNT(c, 'z');\n"
+     "END;\n",
+     anonymousBlock("  DECLARE s VARCHAR2(10);\n"
+                    "  DECLARE n NUMBER;\n"
+                    "  SET n = REGEXP_INSTR(s, 'a', 1, 1, 0, 'c') + REGEXP_COUNT(s, 'b', 1, 'c') + "
+                    "REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n" +
+                    kNoRowGuard +
+                    "  SELECT REGEXP_COUNT(c, 'x', 2, 'c') INTO n FROM t WHERE REGEXP_INSTR(c, 'y', 1, 2, 0, 'c') > "
+                    "REGEXP_COUNT(c, 'z');\n"
+                    "  END;\n"),
+     ""},
+    // TO_CHAR of a date with NLS_DATE_LANGUAGE alone takes the target's
+    // locale of the language, in PL/SQL and in SQL; other NLS settings, a
+    // language of no known locale, a value that is no date (or of a type not
+    // known, as a column's) and TO_NUMBER's settings are recorded.
+    {"NlsSettingsOfToCharAndToNumber", false,
+     "DECLARE d DATE; n NUMBER; s VARCHAR2(40); BEGIN\n"
+     "  s := TO_CHAR(d, 'DD MONTH YYYY', 'NLS_DATE_LANGUAGE = FRENCH') || TO_CHAR(SYSDATE, 'Day', "
+     "'nls_date_language=''BRAZILIAN PORTUGUESE''');\n"
+     "  s := TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', "
+     "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
+     "  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n"
+     "  n := TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n"
+     "  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = "
+     "DUTCH') INTO s FROM emp;\n"
+     "END;\n",
+     anonymousBlock("  DECLARE d DATE;\n"
+                    "  DECLARE n NUMBER;\n"
+                    "  DECLARE s VARCHAR2(40);\n"
+                    "  SET s = TO_CHAR(d, 'DD MONTH YYYY', 'fr_FR') || TO_CHAR(SYSDATE, 'Day', 'pt_BR');\n"
+                    "  SET s = TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', "
+                    "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
+                    "  SET s = TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || "
+                    "TO_NCHAR(d, '\"on \"DD');\n"
+                    "  SET n = TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n" +
+                    kNoRowGuard +
+                    "  SELECT TO_CHAR(SYSDATE, 'Mon', 'nl_NL') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') "
+                    "INTO s FROM emp;\n"
+                    "  END;\n"),
+     "TO_CHAR with NLS settings not supported|2|3|TO_CHAR|TO_CHAR\n"
+     "TO_CHAR with NLS settings not supported|2|3|TO_CHAR|TO_CHAR\n"
+     "TO_CHAR with NLS settings not supported|2|4|TO_CHAR|TO_CHAR\n"
+     "TO_NCHAR with NLS settings not supported|2|4|TO_NCHAR|TO_NCHAR\n"
+     "TO_NCHAR format with text in double quotes not supported|2|4|TO_NCHAR|TO_NCHAR\n"
+     "TO_NUMBER with NLS settings not supported|2|5|TO_NUMBER|TO_NUMBER\n"
+     "TO_CHAR with NLS settings not supported|2|6|TO_CHAR|TO_CHAR\n"},
+    // Built-ins that the target lacks, of each kind, are recorded; those it
+    // has with the same meaning are written as they stand.
+    {"BuiltinsOfEachKind", false,
+     "DECLARE n NUMBER; s VARCHAR2(100); BEGIN\n"
+     "  n := REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
+     "  s := COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n"
+     "  SELECT STDDEV_SAMP(c) + VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n"
+     "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT BY PRIOR "
+     "c = d;\n"
+     "END;\n",
+     anonymousBlock("  DECLARE n NUMBER;\n"
+                    "  DECLARE s VARCHAR2(100);\n"
+                    "  SET n = REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
+                    "  SET s = COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n" +
+                    kNoRowGuard +
+                    "  SELECT STDDEV_SAMP(c) + VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n"
+                    "  END;\n" +
+                    kNoRowGuard +
+                    "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT "
+                    "BY PRIOR c = d;\n"
+                    "  END;\n"),
+     "Built-in function REMAINDER not supported|2|2|REMAINDER|REMAINDER\n"
+     "Built-in function VSIZE not supported|2|2|VSIZE|VSIZE\n"
+     "Built-in function BIN_TO_NUM not supported|2|2|BIN_TO_NUM|BIN_TO_NUM\n"
+     "Built-in function COMPOSE not supported|2|3|COMPOSE|COMPOSE\n"
+     "Built-in function DECOMPOSE not supported|2|3|DECOMPOSE|DECOMPOSE\n"
+     "Built-in function STANDARD_HASH not supported|2|3|STANDARD_HASH|STANDARD_HASH\n"
+     "Built-in function ORA_INVOKING_USER not supported|2|3|ORA_INVOKING_USER|ORA_INVOKING_USER\n"
+     "Built-in function VAR_POP not supported|2|4|VAR_POP|VAR_POP\n"
+     "Built-in function APPROX_COUNT_DISTINCT not supported|2|4|APPROX_COUNT_DISTINCT|APPROX_COUNT_DISTINCT\n"
+     "Built-in function SUBSTRC not supported|2|5|SUBSTRC|SUBSTRC\n"},
     // After a string result of NVL, NVL2 and DECODE a numeric literal is
     // PL/SQL's text of it, another number is recorded.
     {"NumbersAfterAStringResult", false,

@@ -683,6 +683,15 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
       return pushFirstResultType(out, row, call, line);
     case FunctionRule::REGEXP_NULLS:
       return pushRegexp(out, row, call, line);
+    case FunctionRule::FORMAT_LOCALE: {
+      // TO_CHAR's NLS_DATE_LANGUAGE as the target's locale of that language.
+      std::string locale;
+      if (nlsArgument(row, call.tree, call.node, call.scope, &locale) != NlsArgument::LOCALE) return false;
+      std::vector<Tokens> located(arguments);
+      located[2] = {made(locale.c_str(), line)};
+      pushCall(out, row.name, located, line);
+      return true;
+    }
     default:
       return false;
   }
@@ -776,7 +785,7 @@ class ExactWriter {
       if (mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(tree_.firstToken(callee))))
         row = builtinAt(tree_.tokens(), n.begin, state_);
     }
-    if (!row || row->outcome != FunctionOutcome::TRANSLATED) {
+    if (!row || !hasForm(*row)) {
       write(callee, out);
       return elements(node, tree_[callee].next, out);
     }
@@ -906,8 +915,9 @@ bool holdsInexactForm(const astNodeList* tokens) {
     if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
-      if (!row || row->outcome != FunctionOutcome::TRANSLATED) continue;
-      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS;
+      if (!row || !hasForm(*row)) continue;
+      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS ||
+                     row->rule == FunctionRule::FORMAT_LOCALE;
       if (!readsOn) return true;
       if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
       if (mayTakeForm(*row, c)) return true;

@@ -111,10 +111,12 @@ uint32_t ListTree::indexOf(const astListCell* cell) const {
 bool ListTree::laterMatch(const astNodeList* list, const astListCell* cell, bool (*matches)(const astNode*)) {
   if (matchList_ != list) {
     matchList_ = list;
-    tests_[0] = tests_[1] = nullptr;
+    for (auto& test : tests_) test = nullptr;
     matchCell_ = nullptr;
   }
-  size_t slot = tests_[0] == matches ? 0 : tests_[1] == matches ? 1 : tests_[0] ? 1 : 0;
+  // Its slot, or the first free one (the last when all are taken).
+  size_t slot = 0;
+  while (slot + 1 < kTests && tests_[slot] && tests_[slot] != matches) ++slot;
   if (tests_[slot] != matches) {
     tests_[slot] = matches;
     lastMatchEnd_[slot] = 0;

@@ -151,8 +151,12 @@ class ListTree {
   // laterMatch's list, its tests and the place after each one's last match
   // (0: none); the cell last asked of and its place.
   const astNodeList* matchList_ = nullptr;
-  bool (*tests_[2])(const astNode*) = {};
-  uint32_t lastMatchEnd_[2] = {};
+  // One slot for each test the function rows ask (a number, a NULL, NLS
+  // settings, a comma), so that calls of several rows in one list never
+  // push each other's answers out.
+  static constexpr size_t kTests = 4;
+  bool (*tests_[kTests])(const astNode*) = {};
+  uint32_t lastMatchEnd_[kTests] = {};
   const astListCell* matchCell_ = nullptr;
   uint32_t matchIndex_ = 0;
 };

@@ -56,6 +56,8 @@ bool checksArguments(const BuiltinFunction& row) {
     case FunctionRule::FIRST_RESULT_TYPE:
     case FunctionRule::REGEXP_NULLS:
     case FunctionRule::FORMAT_TEXT:
+    case FunctionRule::FORMAT_LOCALE:
+    case FunctionRule::NLS_SETTINGS:
       return true;
     default:
       return false;
@@ -67,27 +69,44 @@ namespace {
 using spans::isOpen;
 using spans::textOf;
 
-// The rows of functions and values by the first letter of their names,
-// each with its second letter folded, which turns most other words away
-// without a call; and the rows of every name by the name.
-struct LetterRow {
-  char second;
-  const BuiltinFunction* row;
-};
+// The rows of functions and values by the first two letters of their
+// names (folded; any other second character is one more key), each with
+// its length, which turns most other words away at one look; and the rows
+// of every name by the name.
+inline size_t pairKey(int letter, char second) {
+  unsigned other = static_cast<unsigned>(second - 'a');
+  return size_t(letter) * 27 + (other < 26 ? other : 26);
+}
 struct FunctionIndex {
-  std::array<std::vector<LetterRow>, 26> byLetter;
+  // The rows of pair key k are pairs[starts[k]] to pairs[starts[k + 1]].
+  struct Sized {
+    size_t length;
+    const BuiltinFunction* row;
+  };
+  std::vector<Sized> pairs;
+  std::array<uint16_t, 26 * 27 + 1> starts{};
   FoldedIndex names;
   std::vector<const BuiltinFunction*> named;
 
   FunctionIndex() {
+    std::vector<std::pair<size_t, const BuiltinFunction*>> keyed;
+    keyed.reserve(size_t(kBuiltinFunctionCount));
     for (int i = 0; i < kBuiltinFunctionCount; ++i) {
       const BuiltinFunction& row = kBuiltinFunctions[i];
       if (row.kind == FunctionKind::OPERATOR) continue;
       int letter = foldAscii(row.name[0]) - 'a';
       if (row.kind != FunctionKind::ROUTINE && letter >= 0 && letter < 26)
-        byLetter[size_t(letter)].push_back({foldAscii(row.name[1]), &row});
+        keyed.push_back({pairKey(letter, foldAscii(row.name[1])), &row});
       size_t index = static_cast<size_t>(names.insert(row.name));
       named.resize(index + 1, &row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t at = 0;
+    for (size_t k = 0; k <= 26 * 27; ++k) {
+      starts[k] = static_cast<uint16_t>(at);
+      for (; at < keyed.size() && keyed[at].first == k; ++at)
+        pairs.push_back({std::strlen(keyed[at].second->name), keyed[at].second});
     }
   }
 };
@@ -108,7 +127,7 @@ FunctionNameLengths nameLengths() {
     bool called = isBuiltinCall(row);
     if (row.outcome == FunctionOutcome::RECORDED || checksArguments(row))
       (called ? lengths.calledRecord : lengths.valueRecord)[letter] |= bit;
-    if (row.outcome == FunctionOutcome::TRANSLATED && called) lengths.form[letter] |= bit;
+    if (hasForm(row) && called) lengths.form[letter] |= bit;
   }
   return lengths;
 }
@@ -118,8 +137,13 @@ const BuiltinFunction* rowNamed(const char* word) {
   if (letter < 0 || letter >= 26) return nullptr;
   char second = foldAscii(word[1]);
   if (!second) return nullptr;  // every name has two letters at least
-  for (const LetterRow& entry : functionIndex().byLetter[size_t(letter)])
-    if (entry.second == second && rewrite::equalsIgnoreCase(entry.row->name + 2, word + 2)) return entry.row;
+  const FunctionIndex& index = functionIndex();
+  size_t key = pairKey(letter, second), begin = index.starts[key], end = index.starts[key + 1];
+  if (begin == end) return nullptr;
+  size_t length = std::strlen(word);
+  for (size_t i = begin; i < end; ++i)
+    if (index.pairs[i].length == length && rewrite::equalsIgnoreCase(index.pairs[i].row->name + 2, word + 2))
+      return index.pairs[i].row;
   return nullptr;
 }
 
@@ -266,21 +290,31 @@ const BuiltinFunction* functionRowNamed(const char* name) {
   return at < 0 ? nullptr : index.named[size_t(at)];
 }
 
+namespace {
+
+// Whether the row of a token's name is the built-in it calls or names
+// there.
+bool builtinThere(const BuiltinFunction* row, const astNode* before, const astNodeToken* token, const astNode* after,
+                  const TransformState* state) {
+  bool call = isOpen(after);
+  if (call != isBuiltinCall(*row)) return false;
+  // A name followed by a type is a field or variable declared.
+  const astNodeToken* next = !call && after && after->kind == AST_TOKEN ? nodeAs<const astNodeToken>(after) : nullptr;
+  if (next && next->tokenCode == T_WORD) return false;
+  // A table with its columns (INSERT INTO log(a, b)) is no call.
+  if (spans::isText(before, '.') || rewrite::textIs(before, "INTO")) return false;
+  return !runDeclaresFunction(token->text, state);
+}
+
+}  // namespace
+
 const BuiltinFunction* builtinAt(const astNode* before, const astNode* name, const astNode* after,
                                  const TransformState* state) {
   const astNodeToken* token = name && name->kind == AST_TOKEN ? nodeAs<const astNodeToken>(name) : nullptr;
   if (!token || !isFunctionNameCode(token->tokenCode) || token->qualified || !token->text || !token->text[0])
     return nullptr;
   const BuiltinFunction* row = rowNamed(token->text);
-  if (!row) return nullptr;
-  bool call = isOpen(after);
-  if (call != isBuiltinCall(*row)) return nullptr;
-  // A name followed by a type is a field or variable declared.
-  const astNodeToken* next = !call && after && after->kind == AST_TOKEN ? nodeAs<const astNodeToken>(after) : nullptr;
-  if (next && next->tokenCode == T_WORD) return nullptr;
-  // A table with its columns (INSERT INTO log(a, b)) is no call.
-  if (spans::isText(before, '.') || rewrite::textIs(before, "INTO")) return nullptr;
-  return runDeclaresFunction(token->text, state) ? nullptr : row;
+  return row && builtinThere(row, before, token, after, state) ? row : nullptr;
 }
 
 const BuiltinFunction* builtinAt(const TokenNodes& tokens, size_t at, const TransformState* state) {
@@ -556,10 +590,94 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   return texts;
 }
 
+namespace {
+
+// The locales of the languages of NLS_DATE_LANGUAGE whose names of months
+// and days the target's locale of that language writes.
+struct LanguageLocale {
+  const char* language;
+  const char* locale;
+};
+const LanguageLocale kLanguageLocales[] = {
+    {"AMERICAN", "'en_US'"},   {"BRAZILIAN PORTUGUESE", "'pt_BR'"}, {"CZECH", "'cs_CZ'"},
+    {"DANISH", "'da_DK'"},     {"DUTCH", "'nl_NL'"},                {"ENGLISH", "'en_GB'"},
+    {"FINNISH", "'fi_FI'"},    {"FRENCH", "'fr_FR'"},               {"GERMAN", "'de_DE'"},
+    {"GREEK", "'el_GR'"},      {"HUNGARIAN", "'hu_HU'"},            {"ITALIAN", "'it_IT'"},
+    {"JAPANESE", "'ja_JP'"},   {"KOREAN", "'ko_KR'"},               {"POLISH", "'pl_PL'"},
+    {"PORTUGUESE", "'pt_PT'"}, {"RUSSIAN", "'ru_RU'"},              {"SPANISH", "'es_ES'"},
+    {"SWEDISH", "'sv_SE'"},    {"TURKISH", "'tr_TR'"},
+};
+
+// The locale of a literal of NLS settings that sets NLS_DATE_LANGUAGE
+// alone, as 'NLS_DATE_LANGUAGE = FRENCH' or with the language quoted;
+// null for any other text.
+const char* dateLanguageLocale(const char* literal) {
+  size_t length = literal ? std::strlen(literal) : 0;
+  if (length < 2 || literal[0] != '\'' || literal[length - 1] != '\'') return nullptr;
+  std::string text;
+  for (size_t i = 1; i + 1 < length; ++i) {
+    if (literal[i] == '\'') ++i;  // a doubled quote
+    text += static_cast<char>(literal[i] >= 'a' && literal[i] <= 'z' ? literal[i] - 32 : literal[i]);
+  }
+  size_t at = text.find_first_not_of(' ');
+  static const char kSetting[] = "NLS_DATE_LANGUAGE";
+  if (at == std::string::npos || text.compare(at, sizeof kSetting - 1, kSetting) != 0) return nullptr;
+  at = text.find_first_not_of(' ', at + sizeof kSetting - 1);
+  if (at == std::string::npos || text[at] != '=') return nullptr;
+  at = text.find_first_not_of(' ', at + 1);
+  size_t end = text.find_last_not_of(' ');
+  if (at == std::string::npos) return nullptr;
+  bool quoted = text[at] == '\'';
+  if (quoted != (text[end] == '\'') || (quoted && end <= at)) return nullptr;
+  if (quoted) {
+    ++at;
+    --end;
+  }
+  // The language's words, one blank between them.
+  std::string language;
+  for (size_t i = at; i <= end && i < text.size(); ++i) {
+    char c = text[i];
+    if (c == ' ') {
+      if (!language.empty() && language.back() != ' ') language += ' ';
+    } else if (c >= 'A' && c <= 'Z') {
+      language += c;
+    } else {
+      return nullptr;
+    }
+  }
+  for (const LanguageLocale& known : kLanguageLocales)
+    if (language == known.language) return known.locale;
+  return nullptr;
+}
+
+}  // namespace
+
+NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int call, astNode* scope,
+                        std::string* locale) {
+  bool character = row.rule == FunctionRule::FORMAT_LOCALE;
+  if (!character && row.rule != FunctionRule::NLS_SETTINGS) return NlsArgument::NONE;
+  int value = tree[tree[call].child].next;
+  int format = value >= 0 ? tree[value].next : -1;
+  int settings = format >= 0 ? tree[format].next : -1;
+  if (settings < 0) return NlsArgument::NONE;
+  // Only a date's or timestamp's TO_CHAR takes a locale in the target.
+  const char* named = nullptr;
+  if (character && tree[settings].next < 0 && tree.length(settings) == 1 && positionalArguments(tree, call))
+    named = dateLanguageLocale(textOf(tree.firstToken(settings)));
+  if (!named) return NlsArgument::RECORDED;
+  expr::Types types(tree, scope, nullptr);
+  expr::Type type = types.of(value);
+  if (type != expr::Type::DATE && type != expr::Type::TIMESTAMP) return NlsArgument::RECORDED;
+  if (locale) *locale = named;
+  return NlsArgument::LOCALE;
+}
+
 // Whether the arguments of a call of `row` named at `c` may need reading,
 // told from the tokens after the name: NVL's form changes only a number
 // literal, the regular expressions' forms and record only a NULL or empty
-// argument (REGEXP_LIKE's flags always move).
+// argument (REGEXP_LIKE's flags always move), TO_CHAR's locale only a
+// literal of NLS settings, TO_NUMBER's record only a third argument (after
+// a comma).
 namespace {
 
 bool isNumberToken(const astNode* node) {
@@ -573,6 +691,17 @@ bool isNullToken(const astNode* node) {
   return token && token->text &&
          (token->tokenCode == T_NULL || rewrite::equalsIgnoreCase(token->text, "NULL") ||
           std::strcmp(token->text, "''") == 0);
+}
+
+// A string literal that sets NLS parameters ('NLS_DATE_LANGUAGE = ...').
+bool isSettingsLiteral(const astNode* node) {
+  const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
+  return token && token->text && token->text[0] == '\'' && strcasestr(token->text, "NLS_");
+}
+
+bool isComma(const astNode* node) {
+  const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
+  return token && token->text && token->text[0] == ',' && !token->text[1];
 }
 
 // Whether a token after `c` matches; a walk's tree of the list answers at
@@ -590,15 +719,21 @@ bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNode
   if (row.rule == FunctionRule::FIRST_RESULT_TYPE) return laterToken(c, list, tree, isNumberToken);
   if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0)
     return laterToken(c, list, tree, isNullToken);
+  if (row.rule == FunctionRule::FORMAT_LOCALE) return laterToken(c, list, tree, isSettingsLiteral);
+  if (row.rule == FunctionRule::NLS_SETTINGS) return laterToken(c, list, tree, isComma);
   return true;
 }
 
 int regexpFlagsIndex(const BuiltinFunction& row) {
   // REGEXP_REPLACE(s, pattern, replacement, start, occurrence, flags);
+  // REGEXP_INSTR(s, pattern, start, occurrence, return option, flags, group);
   // REGEXP_SUBSTR(s, pattern, start, occurrence, flags, group);
-  // REGEXP_LIKE(s, pattern, flags).
-  if (std::strcmp(row.name, "REGEXP_LIKE") == 0) return 2;
-  return std::strcmp(row.name, "REGEXP_REPLACE") == 0 ? 5 : 4;
+  // REGEXP_COUNT(s, pattern, start, flags); REGEXP_LIKE(s, pattern, flags),
+  // the same places in the target's but for REGEXP_LIKE's.
+  const char* name = row.name + 7;
+  if (std::strcmp(name, "LIKE") == 0) return 2;
+  if (std::strcmp(name, "COUNT") == 0) return 3;
+  return std::strcmp(name, "REPLACE") == 0 || std::strcmp(name, "INSTR") == 0 ? 5 : 4;
 }
 
 bool positionalArguments(const expr::Tree& tree, int call) {
@@ -626,7 +761,7 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     return false;
   const BuiltinFunction* row = rowNamed(token->text);
   if (!row || (row->outcome != FunctionOutcome::RECORDED && !checksArguments(*row))) return false;
-  if (builtinAt(previous, token, after, state) != row) return false;
+  if (!builtinThere(row, previous, token, after, state)) return false;
   if (row->outcome == FunctionOutcome::RECORDED) {
     reportFinding(row->finding, token, state->errors, row->name, token->text);
     return true;
@@ -634,6 +769,8 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
   if (row->rule == FunctionRule::REGEXP_NULLS &&
       (std::strcmp(row->name, "REGEXP_REPLACE") != 0 || !mayTakeForm(*row, c, list, tree)))
     return false;
+  // TO_NUMBER's check reads a third argument alone.
+  if (row->rule == FunctionRule::NLS_SETTINGS && !mayTakeForm(*row, c, list, tree)) return false;
   const expr::Tree& read = tree->of(list);
   int call = read.callNamedAt(tree->indexOf(c));
   // The checks read the arguments of a call that its ")" closes.
@@ -648,7 +785,13 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     reportFinding(FindingId::TRANSLATE_LITERALS, token, state->errors);
     return true;
   }
-  if (row->rule == FunctionRule::FORMAT_TEXT) {
+  if (row->rule == FunctionRule::FORMAT_TEXT || row->rule == FunctionRule::FORMAT_LOCALE ||
+      row->rule == FunctionRule::NLS_SETTINGS) {
+    if (arguments.size() >= 3 && nlsArgument(*row, read, call, list, nullptr) == NlsArgument::RECORDED) {
+      reportFinding(FindingId::NLS_SETTING, token, state->errors, row->name);
+      return true;
+    }
+    if (row->rule == FunctionRule::NLS_SETTINGS) return false;
     // The format: the second argument, a literal.
     const char* format =
         arguments.size() >= 2 && read.length(arguments[1]) == 1 ? textOf(read.firstToken(arguments[1])) : nullptr;

@@ -35,9 +35,11 @@ enum class FunctionRule {
   POWER_EXACT,           // POWER and ** of an exact base
   DECODE_NULLS,          // DECODE with NULL arguments of a type, results of the first one's type
   FIRST_RESULT_TYPE,     // NVL, NVL2: the later result of the first one's type
-  REGEXP_NULLS,          // REGEXP_REPLACE, REGEXP_SUBSTR with a NULL replacement or flags
+  REGEXP_NULLS,          // the regular expressions with a NULL replacement or flags
   EXACT_DIVISION,        // "/" (exactDivisions)
   FORMAT_TEXT,           // CHECKED: a format with text in double quotes
+  FORMAT_LOCALE,         // CHECKED: FORMAT_TEXT's check, NLS settings written as a locale (TO_CHAR)
+  NLS_SETTINGS,          // CHECKED: TO_NUMBER's NLS settings
   CALL_SETTING_TARGET,   // DBMS_SQL's functions: an assignment's CALL (rewrite_statements.cpp)
 };
 
@@ -228,6 +230,20 @@ bool isNullArgument(const expr::Tree& tree, int argument);
 enum { kNotNull = -1, kUntyped = -2, kLeftOut = -3 };
 std::vector<int> decodeNullTypes(const expr::Tree& tree, int call, const TransformState* state);
 
+// Whether the exact forms write a call of the row: TRANSLATED rows, and
+// TO_CHAR's NLS settings that name a locale.
+inline bool hasForm(const BuiltinFunction& row) {
+  return row.outcome == FunctionOutcome::TRANSLATED || row.rule == FunctionRule::FORMAT_LOCALE;
+}
+
+// The third argument of TO_CHAR, TO_NCHAR and TO_NUMBER, PL/SQL's NLS
+// settings: NONE for no such argument (or another row), LOCALE when the
+// target's third argument takes the locale the settings name (`locale`, a
+// string literal's text), RECORDED when it takes none.
+enum class NlsArgument { NONE, LOCALE, RECORDED };
+NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int call, astNode* scope,
+                        std::string* locale);
+
 // Whether the record step reads the arguments of a call of the row: rows
 // some of whose calls the target cannot take as their form writes them.
 bool checksArguments(const BuiltinFunction& row);
@@ -247,7 +263,7 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
 // the first of the others); -1 for a call of too few.
 int firstResultIndex(const BuiltinFunction& row, int count);
 
-// REGEXP_REPLACE and REGEXP_SUBSTR: the index of the flags among their
+// The regular expressions' functions: the index of the flags among their
 // arguments (PL/SQL's match parameter), and whether the arguments are
 // given by position (no "=>").
 // Whether a call of the row at `c` may take a form or a record of its

@@ -74,10 +74,27 @@ class FoldedIndex {
     return (name.size() & 31) << 10 | size_t(foldAscii(name.front()) & 31) << 5 | size_t(foldAscii(name.back()) & 31);
   }
   std::vector<uint64_t> filter_;
+  // Eight bytes at a time, each with bit 5 set, which makes a letter's
+  // two cases alike: the few other bytes it makes alike are told apart by
+  // the comparison of the probe.
   static uint64_t hashOf(std::string_view name) {
-    uint64_t hash = 1469598103934665603ull;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(foldAscii(c))) * 1099511628211ull;
-    return hash;
+    static constexpr uint64_t kCases = 0x2020202020202020ull, kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = 1469598103934665603ull ^ name.size();
+    const char* p = name.data();
+    size_t left = name.size();
+    for (; left >= 8; p += 8, left -= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      hash = (hash ^ (word | kCases)) * kMix;
+      hash ^= hash >> 29;
+    }
+    if (left) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < left; ++i) word |= uint64_t(static_cast<unsigned char>(p[i]) | 0x20) << (8 * i);
+      hash = (hash ^ word) * kMix;
+      hash ^= hash >> 29;
+    }
+    return hash ^ hash >> 32;
   }
   static std::string folded(std::string_view name) {
     std::string text(name);
