@@ -107,6 +107,30 @@ TEST_F(ScanFixture, TokenRunKeepsLiteralAndCursorTexts) {
   EXPECT_EQ(listText(l), "c|or|x|<>|'q'|then");
 }
 
+// Each token of a run holds exactly the bytes it was read from, whatever
+// their length: signs, names (plain, quoted, dotted), numbers, a trigger's
+// row, and the words that follow a long one. The stop is collected too.
+TEST_F(ScanFixture, TokenRunTextsAreTheMatchedBytes) {
+  struct Case {
+    const char* source;
+    const char* texts;
+  };
+  const Case cases[] = {
+      {"a + b;", "a|+|b|;"},
+      {"x := (1.25 * y) ** 2;", "x|:=|(|1.25|*|y|)|*|*|2|;"},
+      {"\"Quoted Name\" || v_a_rather_long_variable_name_of_thirty || b;",
+       "\"Quoted Name\"||||v_a_rather_long_variable_name_of_thirty||||b|;"},
+      {"pkg.proc(p => 1, q => 'two') ;", "pkg.proc|(|p|=>|1|,|q|=>|'two'|)|;"},
+      {":new.col <> :old.col;", ":new.col|<>|:old.col|;"},
+      {"$1 >= 10;", "$1|>=|10|;"},
+  };
+  for (const Case& c : cases) {
+    start(c.source);
+    astNodeList* l = read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, ';');
+    EXPECT_EQ(listText(l), c.texts) << c.source;
+  }
+}
+
 TEST_F(ScanFixture, BraceBlock) {
   start("x { a { b } c } y");
   astNodeList* l = read_brace_block(&ctx, &value, READ_COLLECT, T_no_lookahead);

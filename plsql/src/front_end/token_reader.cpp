@@ -195,8 +195,16 @@ namespace {
 
 // Token node for the token just read.
 astNodeToken* currentTokenNode(ParseContext* context, TokenValue* value, int code) {
-  const char* alt = takesAltText(code) ? value->value.text : nullptr;
-  return makeTokenNodeAlt(code, currentText(context->scanner), alt, scannerCurrentLine(context));
+  if (takesAltText(code) && value->value.text)
+    return makeTokenNode(code, value->value.text, scannerCurrentLine(context));
+  // The scanner's text is the matched bytes, their length known. A NUL
+  // matched inside (bad input) is copied with the rest, and still ends the
+  // text for every reader.
+  auto scanner = static_cast<yyscan_t>(context->scanner);
+  const char* text = xxget_text(scanner);
+  if (!text) return makeTokenNode(code, "", scannerCurrentLine(context));
+  size_t length = static_cast<size_t>(xxget_leng(scanner));
+  return astTokenNewSized(code, text, length, scannerCurrentLine(context));
 }
 
 // SQLERRM(n): a call of the function, its "(" read with its name.

@@ -404,18 +404,21 @@ Word checkedText(const char* text) {
     while (length < 8 && text[length]) ++length;
     return length == a || length == b;
   };
+  // The second letter turns most names away before their length is taken.
+  char second = static_cast<char>(text[1] | 0x20);
   switch (text[0] | 0x20) {
     case 'a':
-      return lengthIs(3, 3) ? wordText(text) : Word::NAME;
+      return (second == 'l' || second == 'n') && lengthIs(3, 3) ? wordText(text) : Word::NAME;
     case 'b':
-      return lengthIs(7, 7) ? wordText(text) : Word::NAME;
+      return second == 'e' && lengthIs(7, 7) ? wordText(text) : Word::NAME;
     case 'e':
-      return lengthIs(6, 6) ? wordText(text) : Word::NAME;
+      return (second == 's' || second == 'x') && lengthIs(6, 6) ? wordText(text) : Word::NAME;
     case 'l':
+      return second == 'i' && lengthIs(4, 5) ? wordText(text) : Word::NAME;
     case 'n':
-      return lengthIs(4, 5) ? wordText(text) : Word::NAME;
+      return second == 'u' && lengthIs(4, 5) ? wordText(text) : Word::NAME;
     case 'p':
-      return lengthIs(5, 5) ? wordText(text) : Word::NAME;
+      return second == 'r' && lengthIs(5, 5) ? wordText(text) : Word::NAME;
     default:
       return Word::NAME;
   }

@@ -25,6 +25,13 @@ astNodeToken* astTokenNew(int tokenCode, const char* text, int line) {
   return t;
 }
 
+astNodeToken* astTokenNewSized(int tokenCode, const char* text, size_t length, int line) {
+  astNodeToken* t = astMake<astNodeToken>(line);
+  t->tokenCode = tokenCode;
+  t->text = poolBumpTextIn(poolCurrent(), text, length);
+  return t;
+}
+
 namespace {
 
 struct KindInfo {

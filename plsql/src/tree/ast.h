@@ -281,6 +281,9 @@ bool astSameSource(const astNode* a, const astNode* b);
 
 // Token node with a pool copy of the text (null text stays null).
 astNodeToken* astTokenNew(int tokenCode, const char* text, int line);
+// The same, of the first `length` bytes of `text` (a token whose length
+// the scanner already knows, so that it is not measured again).
+astNodeToken* astTokenNewSized(int tokenCode, const char* text, size_t length, int line);
 
 // ---- written text ----
 
