@@ -239,10 +239,18 @@ constexpr merge_rule kMerges[] = {
 
 // Tries to merge the token that ends at *q with the word after the blanks
 // and comments that follow; on success moves *q behind that word.
+// The tokens that start a merge rule, by token code: the scanner asks for
+// every word, and most are no first word of any rule.
+struct merge_first_table {
+  bool v[TK_TABLE_SIZE];
+  constexpr merge_first_table() : v() {
+    for (const merge_rule& m : kMerges) v[m.first] = true;
+  }
+};
+constexpr merge_first_table kMergeFirst;
+
 int try_merge(int token, const char** q, const char* end) {
-  bool candidate = false;
-  for (const merge_rule& m : kMerges) candidate = candidate || m.first == token;
-  if (!candidate) return token;
+  if (token < 0 || token >= TK_TABLE_SIZE || !kMergeFirst.v[token]) return token;
   const char* r = skip_blanks_and_comments(*q, end);
   if (r >= end) return token;
   const unsigned char c = upper(byte_at(r));
