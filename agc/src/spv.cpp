@@ -18,13 +18,7 @@ char *segment_pointer(spv *v, unsigned s) {
   return slot ? *slot : nullptr;
 }
 
-inline void *cached_lookup(spv *v, unsigned i) {
-  if (!v) return nullptr;
-  unsigned d = i - static_cast<unsigned>(v->cached_first);
-  if (d < static_cast<unsigned>(v->cached_count))
-    return v->cached_segment + static_cast<std::size_t>(d) * v->elem_size;
-  return spv_elem_addr(v, i);
-}
+inline void *cached_lookup(spv *v, unsigned i) { return v ? spv_elem_addr_inline(v, i) : nullptr; }
 
 }  // namespace
 

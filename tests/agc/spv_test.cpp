@@ -57,6 +57,28 @@ TEST_F(SpvTest, BoundsAndNegativeCounts) {
   EXPECT_EQ(spv_elem_addr(nullptr, 0), nullptr);
 }
 
+// The inline forms give what the calls give, in and out of the segment of
+// the last lookup, after the vector shrinks and for no vector.
+TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
+  spv *v = spv_create(pool, 4, 1024);  // 128 elements a segment
+  spv_set_elem_count(v, 300);
+  const unsigned indexes[] = {0, 5, 127, 128, 5, 299, 300, 1000, static_cast<unsigned>(-1), 200};
+  for (unsigned i : indexes) {
+    SCOPED_TRACE(i);
+    void *inline_form = spv_elem_addr_inline(v, i);
+    EXPECT_EQ(inline_form, spv_elem_addr(v, i));
+  }
+  EXPECT_EQ(spv_elem_count_inline(v), 300);
+  EXPECT_NE(spv_elem_addr_inline(v, 260), nullptr);  // caches the last segment
+  spv_set_elem_count(v, 250);
+  EXPECT_EQ(spv_elem_addr_inline(v, 260), nullptr);
+  EXPECT_EQ(spv_elem_addr_inline(v, 249), spv_elem_addr(v, 249));
+  EXPECT_EQ(spv_elem_count_inline(v), 250);
+  EXPECT_EQ(spv_elem_count_inline(nullptr), 0);
+  EXPECT_EQ(spv_elem_addr_inline(nullptr, 0), nullptr);
+  spv_destroy(v);
+}
+
 TEST_F(SpvTest, DirectoryComesAndGoesWithoutMovingElements) {
   spv *v = spv_create(pool, 4, 4096);
   spv_set_elem_count(v, 512);

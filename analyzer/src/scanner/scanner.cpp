@@ -439,16 +439,16 @@ int scan_one(const char* p, const char* end, const char** q) {
 
 // Records lexeme n (end offset and kind), growing both tables together.
 void record_lexeme(st_context* ctx, int n, int end_offset, int kind) {
-  int count = spv_elem_count(ctx->lexeme_start);
+  int count = spv_elem_count_inline(ctx->lexeme_start);
   if (n + 1 >= count) {
     while (n + 1 >= count) count += kTableStep;
     spv_set_elem_count(ctx->lexeme_start, count);
     spv_set_elem_count(ctx->lexeme_kind, count);
-  } else if (spv_elem_count(ctx->lexeme_kind) <= n) {
+  } else if (spv_elem_count_inline(ctx->lexeme_kind) <= n) {
     spv_set_elem_count(ctx->lexeme_kind, count);  // keep the twin tables in step
   }
-  *int_spv_elem_addr(ctx->lexeme_start, static_cast<unsigned>(n + 1)) = end_offset;
-  *int_spv_elem_addr(ctx->lexeme_kind, static_cast<unsigned>(n)) = kind;
+  *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_start, static_cast<unsigned>(n + 1))) = end_offset;
+  *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_kind, static_cast<unsigned>(n))) = kind;
 }
 
 }  // namespace
