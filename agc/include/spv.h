@@ -42,6 +42,9 @@ QEN_AG_EXTERN_C QEN_AG_API void *spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API char **charp_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API int *int_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API void **voidp_spv_elem_addr(spv *v, unsigned i);
+/* Sets the count to 0 but keeps the first segment, so that a vector used
+ * again and again needs no new memory for its first elements. */
+QEN_AG_EXTERN_C QEN_AG_API void spv_empty(spv *v);
 QEN_AG_EXTERN_C QEN_AG_API void spv_destroy(spv *v);
 
 /* Inline forms of spv_elem_count and spv_elem_addr for the loops that call

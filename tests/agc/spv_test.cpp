@@ -79,6 +79,46 @@ TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
   spv_destroy(v);
 }
 
+// An emptied vector keeps its first segment and fills it again; a count
+// of 0 set later, or destroying it, gives the segment back.
+TEST_F(SpvTest, EmptyKeepsTheFirstSegment) {
+  struct empty_case {
+    const char* name;
+    int count;  // elements before emptying; 128 a segment
+    int kept;   // segments after emptying
+  };
+  const empty_case cases[] = {
+      {"never filled", 0, 0}, {"one element", 1, 1}, {"full segment", 128, 1},
+      {"two segments", 129, 1}, {"past the directory", 128 * 6 + 1, 1},
+  };
+  for (const empty_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spv *v = spv_create(pool, 4, 1024);
+    spv_set_elem_count(v, c.count);
+    char *first = v->segment[0];
+    spv_empty(v);
+    EXPECT_EQ(spv_elem_count(v), 0);
+    EXPECT_EQ(v->segment_count, c.kept);
+    EXPECT_EQ(v->directory, nullptr);
+    EXPECT_EQ(spv_elem_addr(v, 0), nullptr);
+    spv_set_elem_count(v, 3);
+    if (c.kept == 1) {
+      EXPECT_EQ(spv_elem_addr(v, 0), first);
+    }
+    *static_cast<int *>(spv_elem_addr(v, 2)) = 7;
+    spv_set_elem_count(v, 200);
+    EXPECT_EQ(v->segment_count, 2);
+    EXPECT_EQ(*static_cast<int *>(spv_elem_addr(v, 2)), 7);
+    spv_empty(v);
+    spv_set_elem_count(v, 0);
+    EXPECT_EQ(v->segment_count, 0);
+    EXPECT_EQ(v->segment[0], nullptr);
+    spv_empty(v);
+    spv_destroy(v);
+  }
+  spv_empty(nullptr);
+}
+
 TEST_F(SpvTest, DirectoryComesAndGoesWithoutMovingElements) {
   spv *v = spv_create(pool, 4, 4096);
   spv_set_elem_count(v, 512);
