@@ -3,6 +3,8 @@
 
 /* Segmented vectors (elements never move while the vector grows) and bit
  * vectors, both living in a pool. Neither takes a lock. */
+#include <stddef.h>
+
 #include "ag_word.h"
 #include "smp.h"
 
@@ -40,7 +42,22 @@ QEN_AG_EXTERN_C QEN_AG_API void *spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API char **charp_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API int *int_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API void **voidp_spv_elem_addr(spv *v, unsigned i);
+/* Sets the count to 0 but keeps the first segment, so that a vector used
+ * again and again needs no new memory for its first elements. */
+QEN_AG_EXTERN_C QEN_AG_API void spv_empty(spv *v);
 QEN_AG_EXTERN_C QEN_AG_API void spv_destroy(spv *v);
+
+/* Inline forms of spv_elem_count and spv_elem_addr for the loops that call
+ * them once per lexeme: an element in the segment of the last lookup needs
+ * no call. */
+static inline int spv_elem_count_inline(const spv *v) { return v ? v->elem_count : 0; }
+static inline void *spv_elem_addr_inline(spv *v, unsigned i) {
+  if (v) {
+    unsigned d = i - (unsigned)v->cached_first;
+    if (d < (unsigned)v->cached_count) return v->cached_segment + (size_t)d * (size_t)v->elem_size;
+  }
+  return spv_elem_addr(v, i);
+}
 
 QEN_AG_EXTERN_C QEN_AG_API bpv *bpv_create(smp_memory_pool *pool);
 QEN_AG_EXTERN_C QEN_AG_API int bpv_get_elem_count(bpv *b);

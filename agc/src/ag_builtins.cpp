@@ -58,7 +58,7 @@ int clamp_lexeme(const Input &in, int i) {
 int lexeme_offset(const Input &in, int j) {
   if (j <= 0 || !in.ctx || !in.ctx->lexeme_start) return 0;
   if (j > lexeme_count(in) + 1) return in.len;
-  const int *e = static_cast<const int *>(spv_elem_addr(in.ctx->lexeme_start, (unsigned)j));
+  const int *e = static_cast<const int *>(spv_elem_addr_inline(in.ctx->lexeme_start, (unsigned)j));
   if (!e) return in.len;
   int v = *e;
   if (v < 0) return 0;

@@ -382,6 +382,14 @@ inline void *bump_cut(smp_memory_pool *pool, unsigned n) {
   return bump_cut(pool, n);
 }
 
+// smp_alloc whatever the pool: no pool, a shared one, a block to grow or
+// memory to fill.
+[[gnu::noinline]] void *alloc_slow(smp_memory_pool *pool, unsigned n) {
+  if (!pool) return std::malloc(n);
+  if (pool->shared) return bump_cut_locked(pool, n);
+  return bump_cut(pool, n);
+}
+
 // Splices b in right after the cursor, so that it is the second position a
 // search examines; with no cursor b becomes a ring of its own.
 void ring_insert(smp_memory_pool *pool, free_block *b) {
@@ -796,9 +804,23 @@ QEN_AG_API smp_memory_pool *smp_create(void) {
 }
 
 QEN_AG_API void *smp_alloc(smp_memory_pool *pool, unsigned n) {
-  if (!pool) return std::malloc(n);
-  if (pool->shared) return bump_cut_locked(pool, n);
-  return bump_cut(pool, n);
+  // The common case, an unshared pool whose current block has filled room,
+  // touches no callee-saved register; everything else takes the full path.
+  if (pool && !pool->shared && n <= 0x1FFFFFCDu) {
+    bump_header *h = pool->bump;
+    const std::uint32_t u = (n + 7) / kUnit;
+    const std::int32_t free_units = h->free_units;
+    if (free_units >= 0 && static_cast<std::uint32_t>(free_units) >= u) {
+      const std::uint32_t left = static_cast<std::uint32_t>(free_units) - u;
+      const std::uint32_t at = kBumpHeaderUnits + left;
+      if (at >= pool->bump_filled) {
+        h->free_units = static_cast<std::int32_t>(left);
+        pool->bump_units += u;
+        return reinterpret_cast<char *>(h) + static_cast<std::size_t>(at) * kUnit;
+      }
+    }
+  }
+  return alloc_slow(pool, n);
 }
 
 QEN_AG_API void *smp_malloc(smp_memory_pool *pool, unsigned n) { return malloc_impl(pool, n, false); }

@@ -18,13 +18,7 @@ char *segment_pointer(spv *v, unsigned s) {
   return slot ? *slot : nullptr;
 }
 
-inline void *cached_lookup(spv *v, unsigned i) {
-  if (!v) return nullptr;
-  unsigned d = i - static_cast<unsigned>(v->cached_first);
-  if (d < static_cast<unsigned>(v->cached_count))
-    return v->cached_segment + static_cast<std::size_t>(d) * v->elem_size;
-  return spv_elem_addr(v, i);
-}
+inline void *cached_lookup(spv *v, unsigned i) { return v ? spv_elem_addr_inline(v, i) : nullptr; }
 
 }  // namespace
 
@@ -86,15 +80,14 @@ QEN_AG_API void **voidp_spv_elem_addr(spv *v, unsigned i) {
 QEN_AG_API void spv_set_elem_count(spv *v, int n) {
   if (!v) return;
   if (n < 0) n = 0;
-  if (n == v->elem_count) return;
   int S = static_cast<int>((static_cast<std::uint64_t>(n) + v->mask) >> v->shift);
+  if (n < v->elem_count) v->cached_count = 0;
   if (S == v->segment_count) {
-    if (n < v->elem_count) v->cached_count = 0;
     v->elem_count = n;
     return;
   }
-  if (n < v->elem_count) {
-    v->cached_count = 0;
+  // An emptied vector may hold one segment more than its count needs.
+  if (S < v->segment_count) {
     if (v->directory) {
       for (int s = v->segment_count - 1; s >= S; --s) {
         char **slot = directory_slot(v, static_cast<unsigned>(s));
@@ -131,6 +124,14 @@ QEN_AG_API void spv_set_elem_count(spv *v, int n) {
   }
   v->segment_count = S;
   v->elem_count = n;
+}
+
+QEN_AG_API void spv_empty(spv *v) {
+  if (!v) return;
+  const int first_segment = static_cast<int>(v->mask + 1);
+  spv_set_elem_count(v, v->elem_count < first_segment ? v->elem_count : first_segment);
+  v->elem_count = 0;
+  v->cached_count = 0;
 }
 
 QEN_AG_API void spv_destroy(spv *v) {

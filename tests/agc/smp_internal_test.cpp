@@ -285,6 +285,36 @@ TEST(SmpBump, NewChunksGrowWithUse) {
   free(heap);
 }
 
+// A request of exactly the room left takes all of it from the block; one
+// unit more, or any request after that, takes a new chunk.
+TEST(SmpBump, ExactFitEmptiesTheBlock) {
+  struct fit_case {
+    const char *name;
+    int extra_units;  // beyond the room left
+    bool same_block;
+  };
+  const fit_case cases[] = {{"exact", 0, true}, {"one unit less", -1, true}, {"one unit more", 1, false}};
+  for (const fit_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    smp_memory_pool *p = smp_create();
+    bump_header *h = p->bump;
+    const int room = h->free_units;
+    char *block = static_cast<char *>(smp_alloc(p, static_cast<unsigned>((room + c.extra_units) * kUnit)));
+    EXPECT_EQ(p->bump == h, c.same_block);
+    if (c.same_block) {
+      EXPECT_EQ(h->free_units, -c.extra_units);
+      EXPECT_EQ(block, reinterpret_cast<char *>(h) + (kBumpHeaderUnits - c.extra_units) * kUnit);
+    }
+    EXPECT_EQ(static_cast<unsigned char>(block[0]), 0xDE);
+    EXPECT_EQ(p->bump_units, static_cast<std::uint32_t>(room + c.extra_units));
+    bump_header *before = p->bump;
+    char *next = static_cast<char *>(smp_alloc(p, 8));
+    EXPECT_EQ(p->bump != before, c.extra_units == 0);
+    EXPECT_EQ(static_cast<unsigned char>(next[7]), 0xDE);
+    smp_destroy(p);
+  }
+}
+
 // Fresh memory holds 0xDE: a small new chunk is filled when it is added, a
 // large one as its blocks are handed out, so its unused end stays untouched.
 TEST(SmpBump, LargeChunksAreFilledAsTheyAreHandedOut) {

@@ -57,6 +57,68 @@ TEST_F(SpvTest, BoundsAndNegativeCounts) {
   EXPECT_EQ(spv_elem_addr(nullptr, 0), nullptr);
 }
 
+// The inline forms give what the calls give, in and out of the segment of
+// the last lookup, after the vector shrinks and for no vector.
+TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
+  spv *v = spv_create(pool, 4, 1024);  // 128 elements a segment
+  spv_set_elem_count(v, 300);
+  const unsigned indexes[] = {0, 5, 127, 128, 5, 299, 300, 1000, static_cast<unsigned>(-1), 200};
+  for (unsigned i : indexes) {
+    SCOPED_TRACE(i);
+    void *inline_form = spv_elem_addr_inline(v, i);
+    EXPECT_EQ(inline_form, spv_elem_addr(v, i));
+  }
+  EXPECT_EQ(spv_elem_count_inline(v), 300);
+  EXPECT_NE(spv_elem_addr_inline(v, 260), nullptr);  // caches the last segment
+  spv_set_elem_count(v, 250);
+  EXPECT_EQ(spv_elem_addr_inline(v, 260), nullptr);
+  EXPECT_EQ(spv_elem_addr_inline(v, 249), spv_elem_addr(v, 249));
+  EXPECT_EQ(spv_elem_count_inline(v), 250);
+  EXPECT_EQ(spv_elem_count_inline(nullptr), 0);
+  EXPECT_EQ(spv_elem_addr_inline(nullptr, 0), nullptr);
+  spv_destroy(v);
+}
+
+// An emptied vector keeps its first segment and fills it again; a count
+// of 0 set later, or destroying it, gives the segment back.
+TEST_F(SpvTest, EmptyKeepsTheFirstSegment) {
+  struct empty_case {
+    const char* name;
+    int count;  // elements before emptying; 128 a segment
+    int kept;   // segments after emptying
+  };
+  const empty_case cases[] = {
+      {"never filled", 0, 0}, {"one element", 1, 1}, {"full segment", 128, 1},
+      {"two segments", 129, 1}, {"past the directory", 128 * 6 + 1, 1},
+  };
+  for (const empty_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spv *v = spv_create(pool, 4, 1024);
+    spv_set_elem_count(v, c.count);
+    char *first = v->segment[0];
+    spv_empty(v);
+    EXPECT_EQ(spv_elem_count(v), 0);
+    EXPECT_EQ(v->segment_count, c.kept);
+    EXPECT_EQ(v->directory, nullptr);
+    EXPECT_EQ(spv_elem_addr(v, 0), nullptr);
+    spv_set_elem_count(v, 3);
+    if (c.kept == 1) {
+      EXPECT_EQ(spv_elem_addr(v, 0), first);
+    }
+    *static_cast<int *>(spv_elem_addr(v, 2)) = 7;
+    spv_set_elem_count(v, 200);
+    EXPECT_EQ(v->segment_count, 2);
+    EXPECT_EQ(*static_cast<int *>(spv_elem_addr(v, 2)), 7);
+    spv_empty(v);
+    spv_set_elem_count(v, 0);
+    EXPECT_EQ(v->segment_count, 0);
+    EXPECT_EQ(v->segment[0], nullptr);
+    spv_empty(v);
+    spv_destroy(v);
+  }
+  spv_empty(nullptr);
+}
+
 TEST_F(SpvTest, DirectoryComesAndGoesWithoutMovingElements) {
   spv *v = spv_create(pool, 4, 4096);
   spv_set_elem_count(v, 512);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "analyzer_test_util.h"
 #include "file_state_internal.h"
@@ -160,6 +161,39 @@ TEST(FileState, LinesAreWholeWhateverTheirLengthEndOrBytes) {
   EXPECT_EQ(file_state_line(fs), nullptr);
   EXPECT_EQ(file_state_lineno(fs), 5);
   EXPECT_EQ(file_state_close(fs), 0);
+}
+
+// Lines cut at carriage returns inside a run of bytes up to a line feed:
+// each lone one ends a line of its own, read as a line feed.
+TEST(FileState, LoneCarriageReturnsEndLinesInsideARun) {
+  struct lines_case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const std::string tail(70000, 't');
+  const lines_case cases[] = {
+      {"several in one run", "a\rb\rc\n", {"a\n", "b\n", "c\n"}},
+      {"lone before CR LF", "\r\r\n", {"\n", "\r\n"}},
+      {"CR LF then lone at the end", "\r\n\r", {"\r\n", "\n"}},
+      {"two at the end", "x\r\r", {"x\n", "\n"}},
+      {"before a NUL", std::string("a\r\0b\n", 5), {"a\n", std::string("\0b\n", 3)}},
+      {"after a byte order mark", "\xEF\xBB\xBFx\ry\n", {"x\n", "y\n"}},
+      {"long rest", "a\r" + tail + "\rb", {"a\n", tail + "\n", "b"}},
+      {"empty input", "", {}},
+  };
+  for (const lines_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string in = tmp_path("fs_cr.sql");
+    write_file(in, c.input);
+    file_state* fs = file_state_new("id", in.c_str(), tmp_path("fs_cr.xml").c_str(), 0, 0);
+    ASSERT_NE(fs, nullptr);
+    std::vector<std::string> got;
+    while (const char* line = file_state_line(fs)) got.emplace_back(line, file_state_line_length(fs));
+    EXPECT_EQ(got, c.lines);
+    EXPECT_EQ(file_state_lineno(fs), (int)c.lines.size());
+    EXPECT_EQ(file_state_close(fs), 0);
+  }
 }
 
 TEST(FileState, OpenFailures) {

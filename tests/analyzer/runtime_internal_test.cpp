@@ -495,6 +495,35 @@ TEST_F(Primitives, LexemeIntValue) {
   EXPECT_EQ(b[1], 0);
 }
 
+// A number's value is read from the lexeme's bytes in place: the lexemes
+// the text operations give, every index (out of range, unwritten or
+// disordered table entries included), and no new memory.
+TEST_F(Primitives, LexemeIntValueReadsTheTextInPlace) {
+  // Lexemes "12", " ", "345", " ", "6789" and one whose end lies past the
+  // input's end (read as the end: empty).
+  reopen("12 345 6789", {2, 3, 6, 7, 11, 40}, kDefaultTarget);
+  struct index_case {
+    int32_t lexeme;
+    int32_t value;
+  };
+  const index_case cases[] = {
+      {0, 12}, {2, 345}, {4, 6789}, {1, (int32_t)0x80000000u}, {5, 0}, {6, 0}, {-3, 0}, {99, 0},
+  };
+  smp_memory_pool* pool = ctx_->get()->pool;
+  for (const index_case& c : cases) {
+    SCOPED_TRACE(c.lexeme);
+    ag_word t[2] = {(ag_word)c.lexeme, 0};
+    lexeme_text_(t);
+    // Blocks are cut one below the other: nothing taken between two marks.
+    char* before = (char*)smp_alloc(pool, 8);
+    ag_word b[2] = {(ag_word)c.lexeme, 0};
+    lexeme_int_value(b);
+    char* after = (char*)smp_alloc(pool, 8);
+    EXPECT_EQ((int32_t)b[1], c.value);
+    EXPECT_EQ(before - after, 8);
+  }
+}
+
 TEST_F(Primitives, StringEquality) {
   ag_word b[4] = {(ag_word)str("Proc"), (ag_word)str("PROC"), 1, 0};
   ag_string_eq(b);

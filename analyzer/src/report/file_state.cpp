@@ -581,6 +581,7 @@ int file_state_close(file_state* fs) {
   free(fs->target_path);
   free(fs->report_path);
   free(fs->line);
+  free(fs->rest);
   free(fs);
   return result;
 }
@@ -594,46 +595,63 @@ void file_state_show_lines(file_state* fs, int on) { fs->show_lines = on != 0; }
 char* file_state_line(file_state* fs) {
   // A line ends at a line feed, a carriage return and line feed, or a lone
   // carriage return, which is read as a line feed so that the analyzer
-  // counts the same lines. NUL bytes are ordinary bytes of the line.
-  FILE* in = fs->input;
+  // counts the same lines. NUL bytes are ordinary bytes of the line. The
+  // bytes up to a line feed are read at once; the rest of such a run after
+  // a lone carriage return waits for the next call.
   size_t n = 0;
-  bool read_any = false;
-  flockfile(in);
-  for (;;) {
-    int c = getc_unlocked(in);
-    if (c == EOF) {
-      if (ferror(in) && fs->read_errno == 0) fs->read_errno = errno;
-      break;
-    }
-    read_any = true;
-    if (n + 3 > fs->line_capacity) {
-      size_t capacity = fs->line_capacity * 2;
-      char* grown = (char*)realloc(fs->line, capacity);
+  if (fs->rest_length > 0) {
+    if (fs->rest_length + 1 > fs->line_capacity) {
+      char* grown = (char*)realloc(fs->line, fs->rest_length + 1);
       if (grown == nullptr) {
         fs->line_failed = 1;
         fs->read_errno = ENOMEM;
-        funlockfile(in);
         return nullptr;
       }
       fs->line = grown;
-      fs->line_capacity = capacity;
+      fs->line_capacity = fs->rest_length + 1;
     }
-    if (c == '\r') {
-      int d = getc_unlocked(in);
-      if (d == '\n') {
-        fs->line[n++] = '\r';
-        fs->line[n++] = '\n';
-      } else {
-        if (d != EOF) ungetc(d, in);
-        fs->line[n++] = '\n';
+    n = fs->rest_length;
+    memcpy(fs->line, fs->rest, n);
+    fs->rest_length = 0;
+  } else {
+    FILE* in = fs->input;
+    errno = 0;
+    ssize_t got = getdelim(&fs->line, &fs->line_capacity, '\n', in);
+    if (ferror(in) && fs->read_errno == 0) fs->read_errno = errno;
+    if (got <= 0) {
+      if (got < 0 && !ferror(in) && !feof(in)) {
+        // The buffer could not grow to hold the line.
+        fs->line_failed = 1;
+        fs->read_errno = ENOMEM;
       }
-      break;
+      return nullptr;
     }
-    fs->line[n++] = (char)c;
-    if (c == '\n') break;
+    n = (size_t)got;
   }
-  funlockfile(in);
-  if (!read_any) return nullptr;
+  // A line feed can only be the last byte, so a carriage return before the
+  // last byte but one is a lone one.
+  if (const char* cr = (const char*)memchr(fs->line, '\r', n)) {
+    size_t at = (size_t)(cr - fs->line);
+    if (!(at + 2 == n && fs->line[at + 1] == '\n')) {
+      fs->line[at] = '\n';
+      size_t rest = n - at - 1;
+      if (rest > 0) {
+        if (rest > fs->rest_capacity) {
+          char* grown = (char*)realloc(fs->rest, rest);
+          if (grown == nullptr) {
+            fs->line_failed = 1;
+            fs->read_errno = ENOMEM;
+            return nullptr;
+          }
+          fs->rest = grown;
+          fs->rest_capacity = rest;
+        }
+        memcpy(fs->rest, fs->line + at + 1, rest);
+        fs->rest_length = rest;
+      }
+      n = at + 1;
+    }
+  }
   // A UTF-8 byte order mark before the first line (editors on Windows
   // write one) tells the encoding; it is no part of the source.
   if (fs->lines_read == 0 && n >= 3 && memcmp(fs->line, "\xEF\xBB\xBF", 3) == 0) {

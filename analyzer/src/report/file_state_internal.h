@@ -56,6 +56,10 @@ struct file_state {
   /* Bytes of the last line read and the size of its buffer. */
   size_t line_length;
   size_t line_capacity;
+  /* Bytes read after a lone carriage return, the next lines' start. */
+  char* rest;
+  size_t rest_length;
+  size_t rest_capacity;
   /* The line buffer could not grow; the input counts as unread. */
   int line_failed;
   /* errno of the failed read of the input, and of the report's first

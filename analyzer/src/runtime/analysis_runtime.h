@@ -161,8 +161,8 @@ extern st_String_const FN_DOT;                    /* "." */
 /* ---- internals shared by the run-time's sources ---- */
 int name_record_compare(const name_rec* a, const name_rec* b);
 int name_record4_compare(const name_rec* a, const name_rec* b);
-void spv_append_lazy(spv** slot, void* value);
-void name_list_add_unique(spv** slot, name_rec* record);
+void spv_append_lazy(envn* env, spv** slot, void* value);
+void name_list_add_unique(envn* env, spv** slot, name_rec* record);
 /* Rows of the version tables: 0 global variables, 1 system procedures,
  * 2 system tables. */
 int analyzer_table_size(int table);

@@ -81,6 +81,10 @@ struct stmt_rec {
   stmt_rec* parent;
 };
 
+/* Name lists an environment keeps for reuse: more than a statement and the
+ * statements it nests use at once in most batches. */
+enum { ENV_SPARE_LISTS = 16 };
+
 /* The analysis environment of one batch. */
 struct envn {
   const int* target;
@@ -94,6 +98,9 @@ struct envn {
   unsigned char options[4];
   stmt_rec* stack;
   stmt_rec* spare;  /* closed records, linked through parent, for the next ones */
+  /* Emptied name lists of closed records, for the next ones to fill. */
+  spv* spare_lists[ENV_SPARE_LISTS];
+  int32_t spare_list_count;
   /* Set when an evaluation pass stopped because the batch nests deeper than
    * the walk's stack allows. */
   bool walk_too_deep;

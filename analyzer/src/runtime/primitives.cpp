@@ -12,6 +12,36 @@ void count(envn* env, int32_t code) {
   file_state_inc(env->fs, code);
 }
 
+// End offset of lexeme j - 1 (start of lexeme j) within the input of
+// `length` bytes, as the lexeme text operations read it from the start
+// table: entries the scanner has not written read as the input end.
+int lexeme_boundary(const st_context* ctx, int count, int length, int j) {
+  if (j <= 0 || ctx->lexeme_start == nullptr) return 0;
+  if (j > count + 1) return length;
+  const int* e = (const int*)spv_elem_addr(ctx->lexeme_start, (unsigned)j);
+  if (e == nullptr) return length;
+  return *e < 0 ? 0 : *e > length ? length : *e;
+}
+
+// The bytes of lexeme i, as lexeme_text_ would give them, read in place
+// instead of in a new string record: a number's value is read for every
+// constant of a batch, and nothing keeps its text.
+const char* lexeme_in_place(int32_t i, int* length) {
+  st_context* ctx = context_get();
+  *length = 0;
+  if (ctx == nullptr || ctx->input_start == nullptr || ctx->input_end == nullptr ||
+      ctx->input_end < ctx->input_start)
+    return "";
+  const long size = ctx->input_end - ctx->input_start;
+  const int input_length = size > INT32_MAX ? INT32_MAX : (int)size;
+  const int count = ctx->lexeme_count < 0 ? 0 : ctx->lexeme_count;
+  if (i < 0 || i > count) i = count;
+  const int from = lexeme_boundary(ctx, count, input_length, i);
+  const int to = lexeme_boundary(ctx, count, input_length, i + 1);
+  *length = to > from ? to - from : 0;
+  return ctx->input_start + from;
+}
+
 spv* pointer_vector(void) {
   st_context* ctx = context_get();
   return spv_create(ctx->pool, (int)sizeof(ag_word), 1024);
@@ -55,12 +85,9 @@ void flags_conflict(ag_word* b) {
 }
 
 void lexeme_int_value(ag_word* b) {
-  ag_word t[2] = {b[0], 0};
-  lexeme_text_(t);
-  st_String_const* s = ag_str(t[1]);
+  int length = 0;
+  const char* p = lexeme_in_place(ag_int(b[0]), &length);
   int32_t v = 0;
-  int length = s ? s->length : 0;
-  const char* p = length > 0 ? (const char*)s->left : "";
   for (int i = 0; i < length; ++i) {
     char c = p[i];
     if (c < '0' || c > '9' || (2147483647 - (c - '0')) / 10 < v) {

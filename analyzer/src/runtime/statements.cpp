@@ -37,6 +37,19 @@ void warn_no_statement(envn* env, int lexeme) {
           length ? (const char*)s->left : "", envn_line_in_file(env, lexeme));
 }
 
+// Empties a closed record's list into the environment's spares, or gives it
+// back to the pool when they are full.
+void release_list(envn* env, spv** slot) {
+  if (*slot == nullptr) return;
+  if (env->spare_list_count < ENV_SPARE_LISTS) {
+    spv_empty(*slot);
+    env->spare_lists[env->spare_list_count++] = *slot;
+  } else {
+    spv_destroy(*slot);
+  }
+  *slot = nullptr;
+}
+
 }  // namespace
 
 int name_record_compare(const name_rec* a, const name_rec* b) {
@@ -55,21 +68,22 @@ int name_record4_compare(const name_rec* a, const name_rec* b) {
   return string_icmp(a->part[3], b->part[3]);
 }
 
-void spv_append_lazy(spv** slot, void* value) {
-  if (*slot == nullptr) *slot = analyzer_pointer_vector();
+void spv_append_lazy(envn* env, spv** slot, void* value) {
+  if (*slot == nullptr)
+    *slot = env->spare_list_count > 0 ? env->spare_lists[--env->spare_list_count] : analyzer_pointer_vector();
   spv* v = *slot;
   int n = spv_elem_count(v);
   spv_set_elem_count(v, n + 1);
   *(void**)spv_elem_addr(v, (unsigned)n) = value;
 }
 
-void name_list_add_unique(spv** slot, name_rec* record) {
+void name_list_add_unique(envn* env, spv** slot, name_rec* record) {
   if (*slot != nullptr) {
     int n = spv_elem_count(*slot);
     for (int i = 0; i < n; ++i)
       if (name_record_compare(vector_name(*slot, i), record) == 0) return;
   }
-  spv_append_lazy(slot, record);
+  spv_append_lazy(env, slot, record);
 }
 
 extern "C" {
@@ -137,18 +151,11 @@ void stmt_pop(ag_word* b) {
   envn* env = (envn*)b[0];
   stmt_rec* r = env->stack;
   env->stack = r->parent;
-  // Nothing reads a closed record again: its name lists go back to the pool
-  // for the next statement, so a batch of many statements needs room for
-  // the lists of the open ones only.
-  for (spv*& names : r->names) {
-    if (names == nullptr) continue;
-    spv_destroy(names);
-    names = nullptr;
-  }
-  if (r->outer_join != nullptr) {
-    spv_destroy(r->outer_join);
-    r->outer_join = nullptr;
-  }
+  // Nothing reads a closed record again: its name lists, emptied, serve the
+  // next statements (the rest go back to the pool), so a batch of many
+  // statements needs room for the lists of the open ones only.
+  for (spv*& names : r->names) release_list(env, &names);
+  release_list(env, &r->outer_join);
   // The record itself serves the next statement: a batch of many
   // statements keeps as many records as it nests.
   if (r != &g_stmt_bottom) {
@@ -229,14 +236,15 @@ void stmt_add_item(ag_word* b) {
 }
 
 void stmt_add_name(ag_word* b) {
-  stmt_rec* r = open_record((envn*)b[0]);
+  envn* env = (envn*)b[0];
+  stmt_rec* r = open_record(env);
   name_rec* name = (name_rec*)b[1];
   b[2] = b[0];
   if (r == nullptr || name == nullptr || r->clause == CLAUSE_NONE) return;
   if (r->clause < 0 || r->clause >= STMT_CLAUSES) return;
   if (r->nesting[NEST_AGGREGATE] > 0) name->link = 1;
-  spv_append_lazy(&r->names[r->clause], name);
-  if (r->clause2 == 2) name_list_add_unique(&r->outer_join, name);
+  spv_append_lazy(env, &r->names[r->clause], name);
+  if (r->clause2 == 2) name_list_add_unique(env, &r->outer_join, name);
 }
 
 void stmt_nesting_inc(ag_word* b) {

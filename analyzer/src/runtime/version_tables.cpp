@@ -1,5 +1,8 @@
 // Version-gated tables: global variables, system procedures and system
 // tables, each with the first target version that has it.
+#include <cstddef>
+#include <cstdint>
+
 #include "analysis_runtime.h"
 #include "analyzer_internal.h"
 #include "global_var.h"
@@ -58,13 +61,26 @@ bool owner_is_dbo_or_empty(const name_rec* r) {
   return is_empty(r->part[1]) || string_icmp(r->part[1], &kDbo) == 0;
 }
 
+// The lengths of a table's names, one bit each (the last bit stands for
+// every length from 63 up): a flat name of a length no row has is known
+// absent without a look at any row.
+template <std::size_t N>
+constexpr std::uint64_t length_bits(const table_row (&rows)[N]) {
+  std::uint64_t bits = 0;
+  for (const table_row& r : rows) bits |= std::uint64_t{1} << (r.name.length < 63 ? r.name.length : 63);
+  return bits;
+}
+constexpr std::uint64_t kSystemProcedureLengths = length_bits(kSystemProcedures);
+constexpr std::uint64_t kSystemTableLengths = length_bits(kSystemTables);
+
 // The table's row for this name that the target lacks, or nullptr.
 const table_row* unsupported_row(const envn* env, const table_row* rows, int count,
-                                 st_String_const* name) {
+                                 std::uint64_t lengths, st_String_const* name) {
   if (name == nullptr) return nullptr;
   // A flat name of another length cannot match: spares the comparison for
   // most rows.
   const int length = name->right != nullptr ? -1 : name->length > 0 ? name->length : 0;
+  if (length >= 0 && (lengths & (std::uint64_t{1} << (length < 63 ? length : 63))) == 0) return nullptr;
   for (int i = 0; i < count; ++i) {
     if ((length < 0 || rows[i].name.length == length) && target_before(env, rows[i].version.v) &&
         string_icmp(const_cast<st_String_const*>(&rows[i].name), name) == 0)
@@ -118,7 +134,7 @@ void sysproc_unsupported(ag_word* b) {
   bool database_ok = is_empty(r->part[0]) || string_icmp(r->part[0], &kMaster) == 0 ||
                      string_icmp(r->part[0], &kSybsystemprocs) == 0;
   if (database_ok && owner_is_dbo_or_empty(r) &&
-      unsupported_row(env, kSystemProcedures, analyzer_table_size(1), r->part[2]) != nullptr)
+      unsupported_row(env, kSystemProcedures, analyzer_table_size(1), kSystemProcedureLengths, r->part[2]) != nullptr)
     result = 1;
   b[2] = result;
 }
@@ -127,7 +143,7 @@ void systable_unsupported(ag_word* b) {
   const envn* env = (const envn*)b[0];
   const name_rec* r = (const name_rec*)b[1];
   if (owner_is_dbo_or_empty(r) &&
-      unsupported_row(env, kSystemTables, analyzer_table_size(2), r->part[2]) != nullptr) {
+      unsupported_row(env, kSystemTables, analyzer_table_size(2), kSystemTableLengths, r->part[2]) != nullptr) {
     b[2] = ag_from_ptr(r->part[2]);
     b[3] = 1;
   } else {

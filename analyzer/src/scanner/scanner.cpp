@@ -239,10 +239,18 @@ constexpr merge_rule kMerges[] = {
 
 // Tries to merge the token that ends at *q with the word after the blanks
 // and comments that follow; on success moves *q behind that word.
+// The tokens that start a merge rule, by token code: the scanner asks for
+// every word, and most are no first word of any rule.
+struct merge_first_table {
+  bool v[TK_TABLE_SIZE];
+  constexpr merge_first_table() : v() {
+    for (const merge_rule& m : kMerges) v[m.first] = true;
+  }
+};
+constexpr merge_first_table kMergeFirst;
+
 int try_merge(int token, const char** q, const char* end) {
-  bool candidate = false;
-  for (const merge_rule& m : kMerges) candidate = candidate || m.first == token;
-  if (!candidate) return token;
+  if (token < 0 || token >= TK_TABLE_SIZE || !kMergeFirst.v[token]) return token;
   const char* r = skip_blanks_and_comments(*q, end);
   if (r >= end) return token;
   const unsigned char c = upper(byte_at(r));
@@ -431,16 +439,16 @@ int scan_one(const char* p, const char* end, const char** q) {
 
 // Records lexeme n (end offset and kind), growing both tables together.
 void record_lexeme(st_context* ctx, int n, int end_offset, int kind) {
-  int count = spv_elem_count(ctx->lexeme_start);
+  int count = spv_elem_count_inline(ctx->lexeme_start);
   if (n + 1 >= count) {
     while (n + 1 >= count) count += kTableStep;
     spv_set_elem_count(ctx->lexeme_start, count);
     spv_set_elem_count(ctx->lexeme_kind, count);
-  } else if (spv_elem_count(ctx->lexeme_kind) <= n) {
+  } else if (spv_elem_count_inline(ctx->lexeme_kind) <= n) {
     spv_set_elem_count(ctx->lexeme_kind, count);  // keep the twin tables in step
   }
-  *int_spv_elem_addr(ctx->lexeme_start, static_cast<unsigned>(n + 1)) = end_offset;
-  *int_spv_elem_addr(ctx->lexeme_kind, static_cast<unsigned>(n)) = kind;
+  *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_start, static_cast<unsigned>(n + 1))) = end_offset;
+  *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_kind, static_cast<unsigned>(n))) = kind;
 }
 
 }  // namespace
