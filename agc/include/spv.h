@@ -42,15 +42,22 @@ QEN_AG_EXTERN_C QEN_AG_API void *spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API char **charp_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API int *int_spv_elem_addr(spv *v, unsigned i);
 QEN_AG_EXTERN_C QEN_AG_API void **voidp_spv_elem_addr(spv *v, unsigned i);
-/* Sets the count to 0 but keeps the first segment, so that a vector used
- * again and again needs no new memory for its first elements. */
-QEN_AG_EXTERN_C QEN_AG_API void spv_empty(spv *v);
 QEN_AG_EXTERN_C QEN_AG_API void spv_destroy(spv *v);
 
 /* Inline forms of spv_elem_count and spv_elem_addr for the loops that call
  * them once per lexeme: an element in the segment of the last lookup needs
  * no call. */
 static inline int spv_elem_count_inline(const spv *v) { return v ? v->elem_count : 0; }
+/* Sets the count to 0 but keeps the first segment, so that a vector used
+ * again and again needs no new memory for its first elements (inline, from
+ * the calls above, so that the library's interface stays as it is). */
+static inline void spv_empty(spv *v) {
+  if (!v) return;
+  int first_segment = (int)(v->mask + 1);
+  spv_set_elem_count(v, v->elem_count < first_segment ? v->elem_count : first_segment);
+  v->elem_count = 0;
+  v->cached_count = 0;
+}
 static inline void *spv_elem_addr_inline(spv *v, unsigned i) {
   if (v) {
     unsigned d = i - (unsigned)v->cached_first;

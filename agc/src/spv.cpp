@@ -126,14 +126,6 @@ QEN_AG_API void spv_set_elem_count(spv *v, int n) {
   v->elem_count = n;
 }
 
-QEN_AG_API void spv_empty(spv *v) {
-  if (!v) return;
-  const int first_segment = static_cast<int>(v->mask + 1);
-  spv_set_elem_count(v, v->elem_count < first_segment ? v->elem_count : first_segment);
-  v->elem_count = 0;
-  v->cached_count = 0;
-}
-
 QEN_AG_API void spv_destroy(spv *v) {
   if (!v) return;
   spv_set_elem_count(v, 0);

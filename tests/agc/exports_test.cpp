@@ -20,7 +20,7 @@ const char *const kExported[] = {
     "smp_create", "smp_alloc", "smp_malloc", "smp_free", "smp_destroy", "smp_set_input_size",
     // segmented and bit vectors
     "spv_create", "spv_elem_count", "spv_set_elem_count", "spv_elem_addr", "charp_spv_elem_addr",
-    "int_spv_elem_addr", "voidp_spv_elem_addr", "spv_empty", "spv_destroy", "bpv_create", "bpv_get_elem_count",
+    "int_spv_elem_addr", "voidp_spv_elem_addr", "spv_destroy", "bpv_create", "bpv_get_elem_count",
     "bpv_set_elem_count", "bpv_elem_get", "bpv_elem_set", "bpv_push", "bpv_destroy",
     // library start, context and input
     "lib_one_time_init", "lib_one_time_done", "context_init", "context_reset", "context_done",
