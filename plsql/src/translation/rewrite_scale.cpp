@@ -300,9 +300,21 @@ bool isWordToken(const astNodeToken* token) {
 // field, a variable of another unit) adds nothing.
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
                     TransformState* state) {
-  expr::Tree tree;  // read at the first CASE or "-"
+  expr::Tree tree;  // read at the first CASE, "-" or call
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
+  // By a "(": the call or group of the tree it opens, indexed at the first
+  // call met.
+  std::vector<int> opens;
+  auto openedAt = [&](size_t open) {
+    if (!tree.size()) tree.read(tokens);
+    if (opens.empty()) {
+      opens.assign(tokens.size(), -1);
+      for (int n = 0; n < tree.size(); ++n)
+        if (tree[n].kind == expr::Kind::CALL || tree[n].kind == expr::Kind::GROUP) opens[tree[n].at] = n;
+    }
+    return opens[open];
+  };
   for (size_t i = begin; i < end; ++i) {
     astNodeToken* token = asToken(tokens[i]);
     if (!token || !token->text || !token->text[0]) continue;
@@ -340,19 +352,20 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       if (isOperatorWord(token)) continue;
       ResultScale result = resultScaleOf(text);
       if (result == ResultScale::ARGUMENTS) continue;  // its arguments tell
-      size_t close = spans::closingIndex(tokens, i + 1);
-      if (close == static_cast<size_t>(-1) || close >= end) return true;
+      int call = openedAt(i + 1);
+      if (call < 0 || !tree[call].closed || tree[call].end > end) return true;
+      size_t close = tree[call].end - 1;
       bool integer = result == ResultScale::INTEGER;
       if (result == ResultScale::ROUNDING) {
         // ROUND(x) and TRUNC(x) are integers, ROUND(x, n) has n digits.
-        std::vector<std::pair<size_t, size_t>> arguments;
-        size_t at = 0;
-        spans::callArguments(tokens, i + 1, &arguments, &at);
-        if (arguments.size() == 2 && arguments[1].second == arguments[1].first + 1) {
-          const char* digits = spans::textOf(tokens[arguments[1].first]);
+        int named = tree[call].kind == expr::Kind::CALL ? 1 : 0;
+        int arguments = tree.childCount(call) - named;
+        int digitsArgument = tree.child(call, named + 1);
+        if (arguments == 2 && tree.length(digitsArgument) == 1) {
+          const char* digits = spans::textOf(tree.firstToken(digitsArgument));
           integer = digits && literalScale(digits) == 0 && std::atoi(digits) <= scale;
         } else {
-          integer = arguments.size() == 1;
+          integer = arguments <= 1;  // ROUND() too
         }
       } else if (!integer) {
         int returned = returnedScale(text, scope, state);
