@@ -616,10 +616,17 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
   // of an assignment: a call that is the whole value stays so, unless it
   // calls a built-in function.
   astNodeToken* first = asToken(tokens[0]);
-  size_t whole = first && first->tokenCode == T_WORD ? spans::operandEnd(tokens, 0) : 0;
-  if (whole == tokens.size() && (whole > 1 ? spans::isOpen(tokens[1]) : isParameterlessCall(first->text, state)) &&
-      !isBuiltinFunction(first->text))
-    return expr;
+  if (first && first->tokenCode == T_WORD && !isBuiltinFunction(first->text)) {
+    expr::Tree tree(tokens);
+    int value = tree.only(tree.root());
+    bool whole = value >= 0 && tree[value].end == tokens.size();
+    // f(...) of a one-word name, or a one-word name that calls a function
+    // without parameters.
+    if (whole && tree[value].kind == expr::Kind::CALL && tree[value].closed && tree.length(tree[value].child) == 1)
+      return expr;
+    if (whole && tree[value].kind == expr::Kind::NAME && tree.length(value) == 1 && isParameterlessCall(first->text, state))
+      return expr;
+  }
   // The value's tree is read last, for the few values that may exceed it.
   if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
