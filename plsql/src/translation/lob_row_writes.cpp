@@ -54,6 +54,7 @@ bool locksRows(const astNodeList* from) {
 // The cell of the INTO among a list's items, outside its values and
 // groups; null when there is none.
 astListCell* intoOf(const astNodeList* list) {
+  if (!listCells(list)) return nullptr;
   expr::Tokens tokens = spans::nodesOf(listCells(list));
   expr::Tree tree(tokens);
   for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next)

@@ -299,29 +299,26 @@ bool isWordToken(const astNodeToken* token) {
 // that may return more. A name whose type is not known here (a column, a
 // field, a variable of another unit) adds nothing.
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
-                    TransformState* state) {
-  expr::Tree tree;  // read at the first CASE, "-" or call
+                    TransformState* state, expr::Tree* kept = nullptr) {
+  // The tree of the tokens, read at the first CASE, "-" or call: into the
+  // caller's, which keeps it for the other values of the same tokens, or
+  // into one kept here for the next value.
+  thread_local expr::Tree scratch;
+  expr::Tree& tree = kept ? *kept : scratch;
+  bool treeRead = kept && kept->size();
+  auto readTree = [&] {
+    if (!treeRead) tree.read(tokens);
+    treeRead = true;
+  };
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
-  // By a "(": the call or group of the tree it opens, indexed at the first
-  // call met.
-  std::vector<int> opens;
-  auto openedAt = [&](size_t open) {
-    if (!tree.size()) tree.read(tokens);
-    if (opens.empty()) {
-      opens.assign(tokens.size(), -1);
-      for (int n = 0; n < tree.size(); ++n)
-        if (tree[n].kind == expr::Kind::CALL || tree[n].kind == expr::Kind::GROUP) opens[tree[n].at] = n;
-    }
-    return opens[open];
-  };
   for (size_t i = begin; i < end; ++i) {
     astNodeToken* token = asToken(tokens[i]);
     if (!token || !token->text || !token->text[0]) continue;
     const char* text = token->text;
     // What CASE compares and what its WHEN tests is not its value.
     if (token->tokenCode == T_CASE || token->tokenCode == T_WHEN) {
-      if (!tree.size()) tree.read(tokens);
+      readTree();
       size_t at = caseWordAfter(tree, i, end);
       i = at - (token->tokenCode == T_CASE ? 1 : 0);
       continue;
@@ -342,7 +339,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
         dates = std::any_of(tokens.begin() + long(begin), tokens.begin() + long(end),
                             [state](const astNode* node) { return mayBeDateWord(node, state); });
       if (!dates) continue;
-      if (!tree.size()) tree.read(tokens);
+      readTree();
       if (!types) types.emplace(tree, scope, state);
       if (isDateDifference(tree, *types, i)) return true;
       continue;
@@ -352,20 +349,19 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       if (isOperatorWord(token)) continue;
       ResultScale result = resultScaleOf(text);
       if (result == ResultScale::ARGUMENTS) continue;  // its arguments tell
-      int call = openedAt(i + 1);
-      if (call < 0 || !tree[call].closed || tree[call].end > end) return true;
-      size_t close = tree[call].end - 1;
+      size_t close = spans::closingIndex(tokens, i + 1);
+      if (close == static_cast<size_t>(-1) || close >= end) return true;
       bool integer = result == ResultScale::INTEGER;
       if (result == ResultScale::ROUNDING) {
         // ROUND(x) and TRUNC(x) are integers, ROUND(x, n) has n digits.
-        int named = tree[call].kind == expr::Kind::CALL ? 1 : 0;
-        int arguments = tree.childCount(call) - named;
-        int digitsArgument = tree.child(call, named + 1);
-        if (arguments == 2 && tree.length(digitsArgument) == 1) {
-          const char* digits = spans::textOf(tree.firstToken(digitsArgument));
+        std::vector<std::pair<size_t, size_t>> arguments;
+        size_t at = 0;
+        spans::callArguments(tokens, i + 1, &arguments, &at);
+        if (arguments.size() == 2 && arguments[1].second == arguments[1].first + 1) {
+          const char* digits = spans::textOf(tokens[arguments[1].first]);
           integer = digits && literalScale(digits) == 0 && std::atoi(digits) <= scale;
         } else {
-          integer = arguments <= 1;  // ROUND() too
+          integer = arguments.size() == 1;
         }
       } else if (!integer) {
         int returned = returnedScale(text, scope, state);
@@ -616,19 +612,20 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
   // of an assignment: a call that is the whole value stays so, unless it
   // calls a built-in function.
   astNodeToken* first = asToken(tokens[0]);
+  expr::Tree tree;
   if (first && first->tokenCode == T_WORD && !isBuiltinFunction(first->text)) {
-    expr::Tree tree(tokens);
-    int value = tree.only(tree.root());
-    bool whole = value >= 0 && tree[value].end == tokens.size();
-    // f(...) of a one-word name, or a one-word name that calls a function
-    // without parameters.
-    if (whole && tree[value].kind == expr::Kind::CALL && tree[value].closed && tree.length(tree[value].child) == 1)
-      return expr;
-    if (whole && tree[value].kind == expr::Kind::NAME && tree.length(value) == 1 && isParameterlessCall(first->text, state))
-      return expr;
+    // A one-word name that calls a function without parameters, or f(...)
+    // of a one-word name: the tree tells whether its ")" ends the value.
+    if (tokens.size() == 1 && isParameterlessCall(first->text, state)) return expr;
+    if (tokens.size() > 2 && spans::isOpen(tokens[1]) && spans::isClose(tokens.back())) {
+      tree.read(tokens);
+      int value = tree.only(tree.root());
+      if (value >= 0 && tree[value].kind == expr::Kind::CALL && tree[value].closed && tree[value].end == tokens.size())
+        return expr;
+    }
   }
   // The value's tree is read last, for the few values that may exceed it.
-  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state) || keepsItsScale(expr)) return expr;
+  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state, &tree) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
       (tokens.size() == 1 || spans::isText(tokens[0], '-') || spans::isText(tokens[0], '+'))) {
@@ -751,10 +748,11 @@ void roundSelectedValues(astNodeSelect* node, TransformState* state) {
   if (!node->intoClause || node->bulkCollect || !listCells(node->target)) return;
   std::vector<const astNodeList*> types = intoTypes(node->intoClause, node, state);
   std::vector<astNode*> items = spans::nodesOf(listCells(node->target));
+  expr::Tree tree;
   eachSelectedValue(listCells(node->target), nullptr, items, types.size(),
                     [&](size_t index, astListCell* cell, size_t begin, size_t end) {
     int scale = fixedScaleOf(types[index]);
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state)) {
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state, &tree)) {
       astListCell* valueLast = cell;
       for (size_t at = begin + 1; at < end; ++at) valueLast = valueLast->next;
       roundInPlace(node->target, cell, valueLast, scale);
@@ -779,10 +777,11 @@ void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   if (!from) return;
   std::vector<astNode*> items = spans::nodesOf(select->next, from);
   std::vector<astNode*> targets = spans::nodesOf(listCells(node->expr));
+  expr::Tree tree;
   eachSelectedValue(select->next, from, items, types.size(), [&](size_t index, astListCell*, size_t begin, size_t end) {
     int scale = fixedScaleOf(types[index]);
     astNode* target = targets[2 * index];
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state))
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state, &tree))
       reportFinding(FindingId::FETCH_FRACTION, target, state->errors, nullptr, spans::textOf(target));
   });
 }
