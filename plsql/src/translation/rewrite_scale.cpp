@@ -772,8 +772,13 @@ void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   astNode* query = cursor ? cursor->query : nullptr;
   astListCell* select = query && query->kind == AST_LIST ? listCells(nodeAs<astNodeList>(query)) : nullptr;
   if (!select || !textIs(select->value, "SELECT")) return;
-  astListCell* from = select->next;
-  while (from && !textIs(from->value, "FROM")) from = spans::isOpen(from->value) ? spans::closingCell(from) : from->next;
+  // FROM among the query's own items, outside its values and groups.
+  expr::Tokens queryTokens = spans::nodesOf(select);
+  expr::Tree queryTree(queryTokens);
+  astListCell* from = nullptr;
+  for (int item = queryTree[queryTree.root()].child; item >= 0 && !from; item = queryTree[item].next)
+    if (textIs(queryTree.firstToken(item), "FROM"))
+      from = listCellOf(nodeAs<astNodeList>(query), queryTree.firstToken(item));
   if (!from) return;
   std::vector<astNode*> items = spans::nodesOf(select->next, from);
   std::vector<astNode*> targets = spans::nodesOf(listCells(node->expr));
