@@ -796,19 +796,8 @@ void roundCallArguments(astNodeToken* token, TransformState* state) {
   if (!token->text || !state->roundingRoutines.holds(lastPartOf(token->text)) || !token->parent ||
       token->parent->kind != AST_LIST)
     return;
-  // The arguments run to the ")" of the call or group the tree reads at the
-  // "(" after the name; one that the list never closes is left alone.
-  auto* list = nodeAs<astNodeList>(token->parent);
-  expr::Tokens tokens = spans::nodesOf(listCells(list));
-  expr::Tree tree(tokens);
-  auto open = static_cast<uint32_t>(std::find(tokens.begin(), tokens.end(), cell->next->value) - tokens.begin());
-  for (int n = 0; n < tree.size(); ++n) {
-    const expr::Node& call = tree[n];
-    if ((call.kind != expr::Kind::CALL && call.kind != expr::Kind::GROUP) || call.at != open) continue;
-    if (call.closed)
-      roundArgumentsOf(token->text, token, list, cell->next->next, listCellOf(list, tree.token(call.end - 1)), state);
-    return;
-  }
+  astListCell* close = spans::closingCell(cell->next);
+  if (close) roundArgumentsOf(token->text, token, nodeAs<astNodeList>(token->parent), cell->next->next, close, state);
 }
 
 void roundCallArguments(astNodeCall* node, TransformState* state) {
