@@ -365,6 +365,21 @@ const SoundCase kCases[] = {
          "  CALL DBMS_LOB.WRITEAPPEND(m, LENGTH4(p_txt), p_txt);\n" + kRoutineEnd,
      "DBMS_LOB.WRITEAPPEND through a row's LOB locator not supported|2|5|l|DBMS_LOB.WRITEAPPEND\n"
      "DBMS_LOB.WRITEAPPEND through a row's LOB locator not supported|2|7|m|DBMS_LOB.WRITEAPPEND\n"},
+    // The INTO of RETURNING is the one outside the returned values, after
+    // a call with its commas and a group.
+    {"LobOfARowReturnedAfterACall", false,
+     "CREATE PROCEDURE addlog(p_id NUMBER, p_txt VARCHAR2) IS\n"
+     "  l CLOB; n NUMBER;\n"
+     "BEGIN\n"
+     "  UPDATE docs SET body = EMPTY_CLOB() WHERE id = p_id RETURNING NVL(id, (0)), body INTO n, l;\n"
+     "  DBMS_LOB.WRITEAPPEND(l, LENGTH(p_txt), p_txt);\n"
+     "END;\n"
+     "/\n",
+     routineHead("addlog", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) +
+         "  DECLARE l CLOB;\n  DECLARE n NUMBER;\n"
+         "  SELECT NVL(id,(0)), body INTO n, l FROM NEW TABLE (UPDATE docs SET body = EMPTY_CLOB() WHERE id = p_id);\n"
+         "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" + kRoutineEnd,
+     "DBMS_LOB.WRITEAPPEND through a row's LOB locator not supported|2|5|l|DBMS_LOB.WRITEAPPEND\n"},
     // Each top-level block is a unit of its own: a row's locator that one
     // fills is not the variable of that name another writes.
     {"LobsOfTwoBlocksAreTheirOwn", false,

@@ -30,6 +30,8 @@ void Tree::read(const Tokens& tokens) {
   words_.resize(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) words_[i] = wordOf(tokens[i]);
   nodes_.clear();
+  // Most lists make about a node per token: one allocation, not a growth.
+  nodes_.reserve(tokens.size() + tokens.size() / 2 + 2);
   callsIndexed_ = callsAsked_ = false;
   pos_ = 0;
   // The whole list; a stray ")" or END there is an item as any token.

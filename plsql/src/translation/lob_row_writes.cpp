@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "expression_tree.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "routine_effects.h"
@@ -50,6 +51,17 @@ bool locksRows(const astNodeList* from) {
   return locks;
 }
 
+// The cell of the INTO among a list's items, outside its values and
+// groups; null when there is none.
+astListCell* intoOf(const astNodeList* list) {
+  if (!listCells(list)) return nullptr;
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
+  for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next)
+    if (textIs(tree.firstToken(item), "INTO")) return listCellOf(list, tree.firstToken(item));
+  return nullptr;
+}
+
 }  // namespace
 
 void LobRowWrites::fill(astNode* statement, const astNodeToken* target) {
@@ -59,10 +71,9 @@ void LobRowWrites::fill(astNode* statement, const astNodeToken* target) {
 void LobRowWrites::note(astNode* statement) {
   switch (statement->kind) {
     case AST_SQL_STMT: {
-      // RETURNING a, b INTO x, y: the names after INTO.
-      astListCell* c = listCells(nodeAs<astNodeSqlStmt>(statement)->returning);
-      for (int depth = 0; c && !(depth == 0 && textIs(c->value, "INTO")); c = c->next)
-        depth += spans::isOpen(c->value) ? 1 : spans::isClose(c->value) ? -1 : 0;
+      // RETURNING a, b INTO x, y: the names after the INTO that stands
+      // among the list's own items, outside every value.
+      astListCell* c = intoOf(nodeAs<astNodeSqlStmt>(statement)->returning);
       for (c = c ? c->next : nullptr; c; c = c->next)
         if (astNodeToken* name = nameAlone(c)) fill(statement, name);
       break;

@@ -5,6 +5,7 @@
 // datatype map, collection and object forms, % attributes, lock waits
 // after FOR UPDATE, built-in packages, PL/SQL blocks run as dynamic
 // statements, and the data-access clause of functions that change data.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -330,6 +331,25 @@ const char* const kSqlValueWords[] = {"ALL",  "AND",  "ANY",   "BETWEEN", "BY", 
                                       "OR",   "PRIOR", "RETURN", "SELECT", "SET",   "SOME",   "THEN",     "UNIQUE",
                                       "VALUES", "WHEN", "WHERE"};
 
+// Whether the cell stands in the parentheses of INTO t (...): the innermost
+// call or group of the list's tree that holds it opens two tokens after
+// an INTO.
+bool intoColumnList(const astNodeList* list, const astListCell* cell) {
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
+  auto place = static_cast<uint32_t>(std::find(tokens.begin(), tokens.end(), cell->value) - tokens.begin());
+  int holder = -1;
+  for (int node = tree.root(); node >= 0;) {
+    const expr::Node& at = tree[node];
+    if ((at.kind == expr::Kind::CALL || at.kind == expr::Kind::GROUP) && at.at < place) holder = node;
+    int inner = -1;
+    for (int c = at.child; c >= 0 && inner < 0; c = tree[c].next)
+      if (tree[c].begin <= place && place < tree[c].end) inner = c;
+    node = inner;
+  }
+  return holder >= 0 && tree[holder].at >= 2 && textIs(tree.token(tree[holder].at - 2), "INTO");
+}
+
 // Where a name of a SQL statement can only be a column, an alias or a table:
 // after AS or a table's keyword, an alias right after a value, the column
 // an UPDATE sets, the columns an INSERT names, the targets of INTO.
@@ -348,21 +368,7 @@ bool isColumnPlace(astNodeList* list, astListCell* cell, astListCell* previous, 
   if (setting && sql->kind == AST_SQL_STMT && nodeAs<astNodeSqlStmt>(sql)->keywordCode == T_UPDATE) return true;
   // INTO t (a, b): the parenthesis that holds the name follows a table
   // named after INTO.
-  astListCell* open = nullptr;
-  astNode* beforeOpen[2] = {nullptr, nullptr};
-  astNode* last[2] = {nullptr, nullptr};
-  for (astListCell* c = listCells(list); c && c != cell; c = c->next) {
-    if (spans::isOpen(c->value)) {
-      open = c;
-      beforeOpen[0] = last[0];
-      beforeOpen[1] = last[1];
-    } else if (spans::isClose(c->value)) {
-      open = nullptr;
-    }
-    last[1] = last[0];
-    last[0] = c->value;
-  }
-  return open && textIs(beforeOpen[1], "INTO");
+  return intoColumnList(list, cell);
 }
 
 void addCallParentheses(astNodeToken* token, TransformState* state) {

@@ -299,8 +299,17 @@ bool isWordToken(const astNodeToken* token) {
 // that may return more. A name whose type is not known here (a column, a
 // field, a variable of another unit) adds nothing.
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
-                    TransformState* state) {
-  expr::Tree tree;  // read at the first CASE or "-"
+                    TransformState* state, expr::Tree* kept = nullptr) {
+  // The tree of the tokens, read at the first CASE, "-" or call: into the
+  // caller's, which keeps it for the other values of the same tokens, or
+  // into one kept here for the next value.
+  thread_local expr::Tree scratch;
+  expr::Tree& tree = kept ? *kept : scratch;
+  bool treeRead = kept && kept->size();
+  auto readTree = [&] {
+    if (!treeRead) tree.read(tokens);
+    treeRead = true;
+  };
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
   for (size_t i = begin; i < end; ++i) {
@@ -309,7 +318,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
     const char* text = token->text;
     // What CASE compares and what its WHEN tests is not its value.
     if (token->tokenCode == T_CASE || token->tokenCode == T_WHEN) {
-      if (!tree.size()) tree.read(tokens);
+      readTree();
       size_t at = caseWordAfter(tree, i, end);
       i = at - (token->tokenCode == T_CASE ? 1 : 0);
       continue;
@@ -330,7 +339,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
         dates = std::any_of(tokens.begin() + long(begin), tokens.begin() + long(end),
                             [state](const astNode* node) { return mayBeDateWord(node, state); });
       if (!dates) continue;
-      if (!tree.size()) tree.read(tokens);
+      readTree();
       if (!types) types.emplace(tree, scope, state);
       if (isDateDifference(tree, *types, i)) return true;
       continue;
@@ -603,12 +612,20 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
   // of an assignment: a call that is the whole value stays so, unless it
   // calls a built-in function.
   astNodeToken* first = asToken(tokens[0]);
-  size_t whole = first && first->tokenCode == T_WORD ? spans::operandEnd(tokens, 0) : 0;
-  if (whole == tokens.size() && (whole > 1 ? spans::isOpen(tokens[1]) : isParameterlessCall(first->text, state)) &&
-      !isBuiltinFunction(first->text))
-    return expr;
+  expr::Tree tree;
+  if (first && first->tokenCode == T_WORD && !isBuiltinFunction(first->text)) {
+    // A one-word name that calls a function without parameters, or f(...)
+    // of a one-word name: the tree tells whether its ")" ends the value.
+    if (tokens.size() == 1 && isParameterlessCall(first->text, state)) return expr;
+    if (tokens.size() > 2 && spans::isOpen(tokens[1]) && spans::isClose(tokens.back())) {
+      tree.read(tokens);
+      int value = tree.only(tree.root());
+      if (value >= 0 && tree[value].kind == expr::Kind::CALL && tree[value].closed && tree[value].end == tokens.size())
+        return expr;
+    }
+  }
   // The value's tree is read last, for the few values that may exceed it.
-  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state) || keepsItsScale(expr)) return expr;
+  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state, &tree) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
       (tokens.size() == 1 || spans::isText(tokens[0], '-') || spans::isText(tokens[0], '+'))) {
@@ -731,10 +748,11 @@ void roundSelectedValues(astNodeSelect* node, TransformState* state) {
   if (!node->intoClause || node->bulkCollect || !listCells(node->target)) return;
   std::vector<const astNodeList*> types = intoTypes(node->intoClause, node, state);
   std::vector<astNode*> items = spans::nodesOf(listCells(node->target));
+  expr::Tree tree;
   eachSelectedValue(listCells(node->target), nullptr, items, types.size(),
                     [&](size_t index, astListCell* cell, size_t begin, size_t end) {
     int scale = fixedScaleOf(types[index]);
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state)) {
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state, &tree)) {
       astListCell* valueLast = cell;
       for (size_t at = begin + 1; at < end; ++at) valueLast = valueLast->next;
       roundInPlace(node->target, cell, valueLast, scale);
@@ -754,15 +772,21 @@ void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   astNode* query = cursor ? cursor->query : nullptr;
   astListCell* select = query && query->kind == AST_LIST ? listCells(nodeAs<astNodeList>(query)) : nullptr;
   if (!select || !textIs(select->value, "SELECT")) return;
-  astListCell* from = select->next;
-  while (from && !textIs(from->value, "FROM")) from = spans::isOpen(from->value) ? spans::closingCell(from) : from->next;
+  // FROM among the query's own items, outside its values and groups.
+  expr::Tokens queryTokens = spans::nodesOf(select);
+  expr::Tree queryTree(queryTokens);
+  astListCell* from = nullptr;
+  for (int item = queryTree[queryTree.root()].child; item >= 0 && !from; item = queryTree[item].next)
+    if (textIs(queryTree.firstToken(item), "FROM"))
+      from = listCellOf(nodeAs<astNodeList>(query), queryTree.firstToken(item));
   if (!from) return;
   std::vector<astNode*> items = spans::nodesOf(select->next, from);
   std::vector<astNode*> targets = spans::nodesOf(listCells(node->expr));
+  expr::Tree tree;
   eachSelectedValue(select->next, from, items, types.size(), [&](size_t index, astListCell*, size_t begin, size_t end) {
     int scale = fixedScaleOf(types[index]);
     astNode* target = targets[2 * index];
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state))
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state, &tree))
       reportFinding(FindingId::FETCH_FRACTION, target, state->errors, nullptr, spans::textOf(target));
   });
 }
