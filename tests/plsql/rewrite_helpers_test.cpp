@@ -147,8 +147,10 @@ TEST(RewriteHelpers, CursorAttributesAndQualifiedCursorNames)
   auto* p = run.unitAs<astNodeCreateProc>(0, AST_CREATE_PROCEDURE);
   ASSERT_TRUE(p);
   auto* first = nth<astNodeIf>(nodeAs<astNodeBlock>(p->body)->body, 0);
+  // One token per word or sign.
   EXPECT_EQ(tokens(first->expr), "c IS FOUND AND c IS NOT FOUND AND c IS OPEN");
-  EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(first->body, 0)->expr)), "CURSOR_ROWCOUNT(c)");
+  EXPECT_EQ(listLength(first->expr), 12);
+  EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(first->body, 0)->expr)), "CURSOR_ROWCOUNT ( c )");
   EXPECT_EQ(tokens(nth<astNodeIf>(nodeAs<astNodeBlock>(p->body)->body, 1)->expr), "SYSZULINTERNAL_BLOCK.c IS OPEN");
 }
 
