@@ -154,4 +154,17 @@ TEST(RewriteHelpers, CursorAttributesAndQualifiedCursorNames)
   EXPECT_EQ(tokens(nth<astNodeIf>(nodeAs<astNodeBlock>(p->body)->body, 1)->expr), "SYSZULINTERNAL_BLOCK.c IS OPEN");
 }
 
+TEST(RewriteHelpers, BareCallOfAFunctionWithoutParametersGetsTokensOfItsOwn)
+{
+  RewriteRun run = rewriteText(
+      "CREATE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\n/\n"
+      "CREATE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  x := f + 1;\nEND;\n/\n");
+  EXPECT_EQ(records(run), "");
+  auto* p = run.unitAs<astNodeCreateProc>(1, AST_CREATE_PROCEDURE);
+  ASSERT_TRUE(p);
+  auto* expr = nodeAs<astNodeList>(nth<astNodeAssign>(nodeAs<astNodeBlock>(p->body)->body, 0)->expr);
+  EXPECT_EQ(tokens(expr), "f ( ) + 1");
+  EXPECT_EQ(listLength(expr), 5);
+}
+
 }  // namespace
