@@ -42,10 +42,11 @@ TEST(RewriteBlocks, SqlAttributesAreReplacedAndDeclaredOnceOutermost)
   auto* inner = nth<astNodeBlock>(outer->body, 4);
   EXPECT_EQ(inner->declarations, nullptr);
   auto* firstIf = nth<astNodeIf>(inner->body, 0);
-  EXPECT_EQ(tokens(firstIf->expr), "(SYSZULINTERNAL_FOUND = true)");
+  // A test of the variable, one token per word or sign.
+  EXPECT_EQ(tokens(firstIf->expr), "( SYSZULINTERNAL_FOUND = true )");
   EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(firstIf->body, 0)->expr)), "SYSZULINTERNAL_ROWCOUNT");
-  EXPECT_EQ(nodeAs<astNodeToken>(listFirst(firstIf->expr))->tokenCode, T_SQL_FOUND);
-  EXPECT_EQ(tokens(nth<astNodeIf>(inner->body, 1)->expr), "(SYSZULINTERNAL_NOTFOUND = true)");
+  EXPECT_EQ(listLength(firstIf->expr), 5);
+  EXPECT_EQ(tokens(nth<astNodeIf>(inner->body, 1)->expr), "( SYSZULINTERNAL_NOTFOUND = true )");
 }
 
 TEST(RewriteBlocks, EachBlockUsesWhatItsBodyHolds)

@@ -147,9 +147,24 @@ TEST(RewriteHelpers, CursorAttributesAndQualifiedCursorNames)
   auto* p = run.unitAs<astNodeCreateProc>(0, AST_CREATE_PROCEDURE);
   ASSERT_TRUE(p);
   auto* first = nth<astNodeIf>(nodeAs<astNodeBlock>(p->body)->body, 0);
+  // One token per word or sign.
   EXPECT_EQ(tokens(first->expr), "c IS FOUND AND c IS NOT FOUND AND c IS OPEN");
-  EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(first->body, 0)->expr)), "CURSOR_ROWCOUNT(c)");
+  EXPECT_EQ(listLength(first->expr), 12);
+  EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(first->body, 0)->expr)), "CURSOR_ROWCOUNT ( c )");
   EXPECT_EQ(tokens(nth<astNodeIf>(nodeAs<astNodeBlock>(p->body)->body, 1)->expr), "SYSZULINTERNAL_BLOCK.c IS OPEN");
+}
+
+TEST(RewriteHelpers, BareCallOfAFunctionWithoutParametersGetsTokensOfItsOwn)
+{
+  RewriteRun run = rewriteText(
+      "CREATE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\n/\n"
+      "CREATE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  x := f + 1;\nEND;\n/\n");
+  EXPECT_EQ(records(run), "");
+  auto* p = run.unitAs<astNodeCreateProc>(1, AST_CREATE_PROCEDURE);
+  ASSERT_TRUE(p);
+  auto* expr = nodeAs<astNodeList>(nth<astNodeAssign>(nodeAs<astNodeBlock>(p->body)->body, 0)->expr);
+  EXPECT_EQ(tokens(expr), "f ( ) + 1");
+  EXPECT_EQ(listLength(expr), 5);
 }
 
 }  // namespace

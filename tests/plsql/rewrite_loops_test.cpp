@@ -99,7 +99,7 @@ TEST(RewriteLoops, CursorForBecomesOpenFetchLoop)
   EXPECT_EQ(tokens(fetch->expr), "r");
   auto* exit = nth<astNodeExit>(inner->body, 1);
   EXPECT_EQ(tokens(exit->expr), "c IS NOT FOUND");
-  EXPECT_EQ(nodeAs<astNodeToken>(listFirst(exit->expr))->tokenCode, T_CURSOR_NOTFOUND);
+  EXPECT_EQ(listLength(exit->expr), 4);
   // The EXIT names the loop, which gets a made-up label.
   EXPECT_EQ(text(inner->label), "SYSZULINTERNAL_00000001");
   EXPECT_EQ(text(exit->target), "SYSZULINTERNAL_00000001");
@@ -153,7 +153,7 @@ TEST(RewriteLoops, LoopBoundsSharedWithTheExpansionAreRewrittenOnce)
   ASSERT_TRUE(trigger);
   auto* loop = nth<astNodeFor>(trigger->body->body, 0);
   ASSERT_EQ(loop->kind, AST_FOR);
-  EXPECT_EQ(tokens(loop->expr), "SYSZULINTERNAL_NEW.a .. CURSOR_ROWCOUNT(c)");
+  EXPECT_EQ(tokens(loop->expr), "SYSZULINTERNAL_NEW.a .. CURSOR_ROWCOUNT ( c )");
 }
 
 }  // namespace

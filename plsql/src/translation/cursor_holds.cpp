@@ -221,7 +221,6 @@ void CursorHolds::settle(TransformState* state) {
       const char* dot = std::strrchr(name, '.');
       std::string_view part(dot ? dot + 1 : name);
       if (part.find('"') != std::string_view::npos) return keys.find(key.of(name));
-      if (part.ends_with("()")) part.remove_suffix(2);
       return keys.find(part);
     };
     std::vector<int> keyOf(routines_.size(), -1);

@@ -81,16 +81,14 @@ void DataAccess::note(astNodeToken* token, astNode* next, bool mayCall) {
     inBody = false;
   }
   if (!inBody && !mayCall) return;
-  // Only calls are kept: the word before "(", or one that the rewriting
-  // wrote with its "()".
-  bool called = part.size() > 2 && part.ends_with("()");
-  if (called) part.remove_suffix(2);
+  // Only calls are kept: the word before "(".
   // Outside a body the cheaper question comes first.
-  if (!inBody && !(called || spans::isOpen(next))) return;
+  bool called = spans::isOpen(next);
+  if (!inBody && !called) return;
   int name = names_.find(part);
   if (name < 0) return;
   if (inBody) functions_[size_t(current_)].uses.push_back(name);
-  if (mayCall && (called || spans::isOpen(next))) calls_.push_back({token, name});
+  if (mayCall && called) calls_.push_back({token, name});
 }
 
 void DataAccess::token(astNodeToken* token, astNode* next) {
@@ -183,8 +181,11 @@ void DataAccess::settle(TransformState* state) {
   // Calls of the functions that change data: the target takes them only as
   // the whole value of an assignment (SET v = f(...)).
   for (auto [token, name] : calls_)
-    if (nameModifies[size_t(name)] && !wholeAssignedValue(token))
-      reportFinding(FindingId::MODIFYING_CALL, token, state->errors, nullptr, token->text);
+    if (nameModifies[size_t(name)] && !wholeAssignedValue(token)) {
+      // A call the rewriting wrote is named as the target has it.
+      char* call = state->madeCalls.count(token) ? concat(token->text, "()") : token->text;
+      reportFinding(FindingId::MODIFYING_CALL, token, state->errors, nullptr, call)->text = call;
+    }
   // The published heads of those functions say the same.
   for (astListCell* c = listCells(nodeAs<astNodeList>(root_)); c; c = c->next) {
     astNode* unit = c->value;

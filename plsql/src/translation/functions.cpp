@@ -329,7 +329,6 @@ bool holdsImpureCall(const TokenNodes& tokens, size_t begin, size_t end, const T
     if (!token || token->tokenCode != T_WORD || !token->text) continue;
     const char* text = token->text;
     bool call = i + 1 < tokens.size() && isOpen(tokens[i + 1]);
-    if (endsWithFolded(text, "()")) return true;  // a function of the run called without arguments
     if (token->qualified) {
       // A package's routine; a package's value without arguments (such as
       // DBMS_RANDOM.VALUE) or a sequence's next value.

@@ -131,8 +131,7 @@ inline std::string_view foldInto(std::string& scratch, std::string_view from) {
 }
 
 // The key of a routine as a call names it: the part after the last dot,
-// folded, without double quotes and without the "()" that a call of a
-// function without parameters has by then. Valid until the next call.
+// folded, without double quotes. Valid until the next call.
 class RoutineKey {
  public:
   std::string_view of(const char* text) {
@@ -153,7 +152,6 @@ class RoutineKey {
         if (*q != '"') scratch_ += foldAscii(*q);
       key = scratch_;
     }
-    if (key.ends_with("()")) key.remove_suffix(2);
     return key;
   }
 

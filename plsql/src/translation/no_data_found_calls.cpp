@@ -29,13 +29,6 @@ using namespace rewrite;
 
 namespace {
 
-// Whether a call is written as one: before "(", or with the "()" that the
-// rewriting gives a function without parameters.
-bool isCall(const astNodeToken* token, const astNode* next) {
-  if (spans::isOpen(next)) return true;
-  size_t length = token->text ? std::strlen(token->text) : 0;
-  return length > 2 && token->text[length - 2] == '(' && token->text[length - 1] == ')';
-}
 
 // Whether a node stands in SQL: a query (not its INTO targets), a data
 // change, a cursor's query, the query a FOR loop ranges over.
@@ -137,7 +130,7 @@ void NoDataFoundCalls::raised() {
 }
 
 // The routine's calls of the run's routines outside SQL: a word before "(",
-// the name of a CALL, a function written with "()".
+// the name of a CALL.
 void NoDataFoundCalls::noteCalls(astNodeList* list) {
   const astNode* owner = list->parent;
   bool callName = owner && owner->kind == AST_CALL && nodeAs<const astNodeCall>(owner)->name == list;
@@ -145,7 +138,7 @@ void NoDataFoundCalls::noteCalls(astNodeList* list) {
     astNodeToken* token = asToken(c->value);
     if (!token || !token->text || token->tokenCode == T_STRING) continue;
     astNode* next = c->next ? c->next->value : nullptr;
-    if (!(callName && !next) && !isCall(token, next)) continue;
+    if (!(callName && !next) && !spans::isOpen(next)) continue;
     int name = names_.find(keys_.of(token->text));
     if (name >= 0 && !handled()) current_->calls.push_back(name);
   }

@@ -92,6 +92,14 @@ struct WalkState {
   // before it points this at the statement's new cell: the list walk goes
   // on after it and meets no node twice.
   astListCell* currentCell = nullptr;
+  // Tokens written as tokens of their own (a cursor attribute, a test of
+  // SQL%FOUND), with those tokens: a list that shares the token with the
+  // walked one (a FOR loop's range) takes them too.
+  std::unordered_map<const astNode*, astNodeList*> writtenAsTokens;
+  // Names of functions without parameters that the rewriting wrote as
+  // calls (with "(" and ")" after them): records name those calls as the
+  // target has them.
+  std::unordered_set<const astNode*> madeCalls;
   // The token list whose || were last put in the target's order.
   const astNodeList* concatSettled = nullptr;
   // Names (folded to lower case) of the collection types declared so far

@@ -56,14 +56,16 @@ void setUses(astNodeBlock* block, unsigned uses) {
   if (uses & USES_SQLSTATE) block->usesSqlstate = true;
 }
 
-// Gives such a token the name of the target's variable; what it uses.
+// Gives such a token the name of the target's variable; what it uses. The
+// walk of the statements then writes SQL%FOUND and SQL%NOTFOUND as a test
+// of their variable.
 unsigned rewriteUseToken(astNodeToken* token) {
   switch (token->tokenCode) {
     case T_SQL_NOTFOUND:
-      token->text = poolBumpStrdup("(SYSZULINTERNAL_NOTFOUND = true)");
+      token->text = poolBumpStrdup(SYSZUL_NOTFOUND);
       return USES_NOTFOUND | USES_ROWCOUNT;
     case T_SQL_FOUND:
-      token->text = poolBumpStrdup("(SYSZULINTERNAL_FOUND = true)");
+      token->text = poolBumpStrdup(SYSZUL_FOUND);
       return USES_FOUND | USES_ROWCOUNT;
     case T_SQL_ROWCOUNT:
       token->text = poolBumpStrdup(SYSZUL_ROWCOUNT);

@@ -1,6 +1,8 @@
 // Shared helpers and per-kind steps of the rewriting pass.
 #pragma once
 
+#include <string>
+
 #include "findings.h"
 #include "plsql_parser.hpp"
 #include "rewrite.h"
@@ -46,6 +48,8 @@ astNodeList* madeTokens(const char* text, int line);
 // Puts `made` (tokens nothing else holds) in the place of the token of
 // `cell` in `list`; returns the cell of the last of them.
 astListCell* spliceTokens(astNodeList* list, astListCell* cell, astNodeList* made);
+// Token texts joined by the emitter's spacing rule (what it writes for them).
+std::string spacedTokens(const astNodeList* list);
 astNodeToken* asToken(astNode* node);  // null unless a token node
 // Whether a node is a token of that text, ignoring case.
 bool textIs(const astNode* node, const char* text);

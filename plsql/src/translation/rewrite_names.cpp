@@ -416,8 +416,16 @@ void addCallParentheses(astNodeToken* token, TransformState* state) {
     reportFinding(FindingId::FUNCTION_OR_COLUMN, token, state->errors, nullptr, token->text);
     return;
   }
-  std::string text = std::string(token->text) + "()";
-  token->text = poolBumpStrdup(text.c_str());
+  // The call is written as its tokens: the name, "(" and ")".
+  astNodeToken* close = makeToken(")", token->line);
+  close->spacing = token->spacing;
+  token->spacing = TOKEN_SPACING_RULE;
+  astListCell* open = listInsertAfterCell(list, cell, makeToken("(", token->line));
+  astListCell* end = listInsertAfterCell(list, open, close);
+  open->value->parent = list;
+  close->parent = list;
+  if (state->currentCell == cell) state->currentCell = end;
+  state->madeCalls.insert(token);
 }
 
 // ---- trigger rows the events do not give ----

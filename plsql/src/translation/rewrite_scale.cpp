@@ -150,14 +150,12 @@ void gatherHeadDeclarations(TransformState* state) {
   }
 }
 
-// The run's routines that a call of `text` (as written, "()" after a
-// function without parameters apart) may mean at `at`: those of the
+// The run's routines that a call of `text` may mean at `at`: those of the
 // package it names, else of the package around it, else the standalone ones.
 std::vector<const astNode*> runRoutinesNamed(const char* text, astNode* at, TransformState* state) {
   std::vector<const astNode*> found;
   if (!text || state->runRoutineNames.empty()) return found;
   std::string_view name = lastPartOf(text);
-  if (name.size() > 2 && name.ends_with("()")) name.remove_suffix(2);
   int index = state->runRoutineNames.find(name);
   if (index < 0) return found;
   const std::vector<TransformState::Named>& named = state->runRoutines[static_cast<size_t>(index)];
@@ -238,7 +236,6 @@ bool callsFunction(const astNodeToken* token, astNode* scope, TransformState* st
 // Whether a name alone may call a function of the run without parameters.
 bool isParameterlessCall(const char* text, const TransformState* state) {
   std::string_view key = lastPartOf(text);
-  if (key.size() > 2 && key.ends_with("()")) key.remove_suffix(2);
   return state->parameterlessNames.holds(key);
 }
 
@@ -379,7 +376,6 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
     // A name that is not a variable is a call only of a function without
     // parameters.
     std::string_view key = lastPartOf(text);
-    if (key.size() > 2 && key.ends_with("()")) key.remove_suffix(2);
     bool fraction = state->fractionNames.holds(text);
     bool found = false;
     astNodeList* type = fraction ? typeInScope(scope, foldedText(text), state, &found) : nullptr;

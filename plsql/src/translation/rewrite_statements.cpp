@@ -50,22 +50,6 @@ const char* collectionMethodOf(const astNodeToken* token, const astNode* previou
   return nullptr;
 }
 
-// Token texts joined by the emitter's spacing rule: a blank between two
-// tokens unless the second begins with "(", ")" or "," or the first with "(".
-std::string spacedTokens(const astNodeList* list) {
-  std::string text;
-  bool needsBlank = false;
-  for (astListCell* c = listCells(list); c; c = c->next) {
-    astNodeToken* token = asToken(c->value);
-    if (!token) continue;
-    const char* part = token->text ? token->text : "";
-    if (needsBlank && astTakesBlankBefore(part)) text += ' ';
-    text += part;
-    needsBlank = astBlankAfter(token);
-  }
-  return text;
-}
-
 // Copy of a token: same code and text.
 astNodeToken* copyToken(const astNodeToken* token, int line) {
   astNodeToken* copy = makeToken(token->tokenCode, token->text, line);
@@ -596,6 +580,9 @@ void transformFor(astNodeFor* node, TransformState* state) {
       // The bounds are the expansion's defaults and were rewritten there:
       // the range only takes its elements back.
       transformMadeBlock(node->expansion, node, state);
+      for (astListCell* c = listCells(node->expr); c && !state->writtenAsTokens.empty(); c = c->next)
+        if (auto at = state->writtenAsTokens.find(c->value); at != state->writtenAsTokens.end())
+          c = spliceTokens(node->expr, c, at->second);
       adopt(node->expr, node);
     } else {
       transformNode(node->index, node, state);

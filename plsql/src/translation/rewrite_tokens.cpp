@@ -315,6 +315,23 @@ bool settleOutsideHandler(astNodeToken* token, const char* name, const char* val
   return true;
 }
 
+// Writes `token` as `made`, tokens of their own, in its place in its list;
+// the walk of the list goes on after them. A token outside a list keeps
+// the text of the tokens.
+void writeAsTokens(astNodeToken* token, astNodeList* made, TransformState* state) {
+  astNode* holder = token->parent;
+  astListCell* cell = nullptr;
+  if (state->currentCell && state->currentCell->value == token) cell = state->currentCell;
+  else if (holder && holder->kind == AST_LIST) cell = listCellOf(nodeAs<astNodeList>(holder), token);
+  if (!cell || !holder || holder->kind != AST_LIST) {
+    token->text = poolStrdup(spacedTokens(made).c_str());
+    return;
+  }
+  astListCell* end = spliceTokens(nodeAs<astNodeList>(holder), cell, made);
+  if (state->currentCell == cell) state->currentCell = end;
+  state->writtenAsTokens.emplace(token, made);
+}
+
 // An attribute tested for NULL (c%NOTFOUND IS NULL), which the target's
 // cursor predicates cannot be. %FOUND and %NOTFOUND of a cursor are NULL
 // from its OPEN to its first FETCH, where the target's IS FOUND and IS NOT
@@ -360,7 +377,12 @@ void transformToken(astNodeToken* token, TransformState* state) {
   switch (token->tokenCode) {
     case T_SQL_FOUND:
     case T_SQL_NOTFOUND:
-      settleNullTest(token, state);
+      // The statement that sets the variable sets it true or false.
+      if (!settleNullTest(token, state))
+        writeAsTokens(token, madeTokens(token->tokenCode == T_SQL_FOUND ? "(" SYSZUL_FOUND " = true)"
+                                                                          : "(" SYSZUL_NOTFOUND " = true)",
+                                        token->line),
+                      state);
       return;
     case T_TRIG_VAR: {
       reportMissingTriggerRow(token, state);
@@ -382,19 +404,20 @@ void transformToken(astNodeToken* token, TransformState* state) {
       }
       const char* name = requalify(token, token->text ? token->text : const_cast<char*>(""),
                                    outermostOf(token, isEnclosingUnit));
-      const char* format = "%s %s";
-      const char* what = "IS FOUND";
-      if (token->tokenCode == T_CURSOR_NOTFOUND) what = "IS NOT FOUND";
-      else if (token->tokenCode == T_CURSOR_ISOPEN) what = "IS OPEN";
-      else if (token->tokenCode == T_CURSOR_ROWCOUNT) {
-        format = "%s(%s)";
-        what = name;
-        name = "CURSOR_ROWCOUNT";
+      int line = token->line;
+      astNodeList* made = nullptr;
+      if (token->tokenCode == T_CURSOR_ROWCOUNT) {
+        made = listAppend(made, makeToken("CURSOR_ROWCOUNT", line));
+        made = listAppend(made, makeToken("(", line));
+        made = listAppend(made, makeToken(name, line));
+        made = listAppend(made, makeToken(")", line));
+      } else {
+        made = listAppend(made, makeToken(name, line));
+        made = listAppend(made, makeToken("IS", line));
+        if (token->tokenCode == T_CURSOR_NOTFOUND) made = listAppend(made, makeToken("NOT", line));
+        made = listAppend(made, makeToken(token->tokenCode == T_CURSOR_ISOPEN ? "OPEN" : "FOUND", line));
       }
-      size_t size = std::strlen(name) + std::strlen(what) + 4;
-      char* text = static_cast<char*>(poolBump(size));
-      std::snprintf(text, size, format, name, what);
-      token->text = text;
+      writeAsTokens(token, made, state);
       return;
     }
     case T_CONCAT:

@@ -156,6 +156,20 @@ astListCell* spliceTokens(astNodeList* list, astListCell* cell, astNodeList* mad
   return at;
 }
 
+std::string spacedTokens(const astNodeList* list) {
+  std::string text;
+  bool needsBlank = false;
+  for (astListCell* c = listCells(list); c; c = c->next) {
+    astNodeToken* token = asToken(c->value);
+    if (!token) continue;
+    const char* part = token->text ? token->text : "";
+    if (needsBlank && astTakesBlankBefore(part)) text += ' ';
+    text += part;
+    needsBlank = astBlankAfter(token);
+  }
+  return text;
+}
+
 astNodeToken* asToken(astNode* node) {
   return node && node->kind == AST_TOKEN ? nodeAs<astNodeToken>(node) : nullptr;
 }

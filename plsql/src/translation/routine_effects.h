@@ -35,8 +35,8 @@ inline const astNode* routineOrOutermostUnit(const astNode* from) {
 // assignment are recorded.
 class DataAccess {
  public:
-  // A token that calls a function of the run (a word before "(", or one
-  // written with "()"), with the index of the function's name.
+  // A token that calls a function of the run (a word before "("), with the
+  // index of the function's name.
   struct Call {
     astNodeToken* token;
     int name;
