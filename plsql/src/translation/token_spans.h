@@ -172,28 +172,6 @@ inline bool isText(const astNode* node, char c) {
   return text && text[0] == c && !text[1];
 }
 
-// One past the operand that starts at `start`: an optional sign, then a
-// number, a name (qualified or not), a call or a parenthesised group; npos
-// when it is none of these.
-inline size_t operandEnd(const std::vector<astNode*>& in, size_t start) {
-  const size_t npos = static_cast<size_t>(-1);
-  size_t at = start;
-  if (at < in.size() && (isText(in[at], '-') || isText(in[at], '+'))) ++at;
-  if (at >= in.size()) return npos;
-  if (isOpen(in[at])) {
-    size_t close = closingIndex(in, at);
-    return close == npos ? close : close + 1;
-  }
-  if (!isOperandToken(in[at])) return npos;
-  while (at + 2 < in.size() && isText(in[at + 1], '.') && isOperandToken(in[at + 2])) at += 2;
-  if (at + 1 < in.size() && isText(in[at + 1], '.')) return npos;
-  if (at + 1 < in.size() && isOpen(in[at + 1])) {
-    size_t close = closingIndex(in, at + 1);
-    return close == npos ? close : close + 1;
-  }
-  return at + 1;
-}
-
 // The nodes of a list's cells.
 inline std::vector<astNode*> nodesOf(astListCell* first, astListCell* end = nullptr) {
   std::vector<astNode*> nodes;
