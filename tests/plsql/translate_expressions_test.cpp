@@ -244,6 +244,43 @@ const SoundCase kCases[] = {
      "UPDATE ... SET ROW not supported|2|13|SET ROW = ...|\n"
      "INSERT ... VALUES with a record not supported|2|14|VALUES record|\n"
      "RETURNING INTO in a dynamic statement not supported|2|15|EXECUTE IMMEDIATE ... RETURNING|\n"},
+    // A windowed aggregate as a divisor: the guard takes the call with its
+    // window, which may be written twice but read from no one-row query.
+    {"AWindowedAggregateAsADivisor", false,
+     "DECLARE\n"
+     "  x NUMBER;\n"
+     "  CURSOR c IS SELECT a / SUM(a) OVER (PARTITION BY d) share, a / COUNT(*) OVER () * 100 pct,\n"
+     "    SUM(a) OVER (ORDER BY d) / n run, a / AVG(a) OVER w, a / SUM(a / b) OVER (PARTITION BY d) FROM t WINDOW w AS (PARTITION BY d);\n"
+     "BEGIN\n"
+     "  x := ROW_NUMBER() OVER (ORDER BY d) / 2;\n"
+     "  SELECT a / MAX(a) OVER (PARTITION BY d ORDER BY e) INTO x FROM t;\n"
+     "  UPDATE t SET r = (SELECT SUM(a) / SUM(SUM(a)) OVER () FROM u);\n"
+     "END;\n"
+     "/\n",
+     anonymousBlock(
+         "  DECLARE x NUMBER;\n"
+         "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT DECFLOAT(a) / CASE SUM(a) OVER(PARTITION BY d) WHEN "
+         "0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SUM(a) OVER(PARTITION BY d) END share, "
+         "DECFLOAT(a) / CASE COUNT(*) OVER() WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "COUNT(*) OVER() END * 100 pct, SUM(a) OVER(ORDER BY d) / CASE n WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(n) END run, DECFLOAT(a) / CASE AVG(a) OVER w WHEN 0 THEN "
+         "RAISE_ERROR('22012', 'division by zero') ELSE AVG(a) OVER w END, DECFLOAT(a) / CASE SUM(DECFLOAT(a) "
+         "/ CASE b WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE b END) OVER(PARTITION BY d) WHEN "
+         "0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SUM(DECFLOAT(a) / CASE b WHEN 0 THEN "
+         "RAISE_ERROR('22012', 'division by zero') ELSE b END) OVER(PARTITION BY d) END FROM t WINDOW w "
+         "AS(PARTITION BY d));\n"
+         "  SET x = ROW_NUMBER() OVER(ORDER BY d) / DECFLOAT(2);\n"
+         "  BEGIN\n"
+         "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
+         "  BEGIN\n"
+         "  SIGNAL SQLSTATE 'UDNDF';\n"
+         "  END;\n"
+         "  SELECT DECFLOAT(a) / CASE MAX(a) OVER(PARTITION BY d ORDER BY e) WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE MAX(a) OVER(PARTITION BY d ORDER BY e) END INTO x FROM t;\n"
+         "  END;\n"
+         "  UPDATE t SET r =(SELECT SUM(a) / CASE SUM(SUM(a)) OVER() WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(SUM(SUM(a)) OVER()) END FROM u);\n"),
+     ""},
 };
 
 TEST(TranslateExpressions, WholeTranslations) { expectSoundCases(kCases); }

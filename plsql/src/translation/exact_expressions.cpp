@@ -127,6 +127,8 @@ bool isWholeOperand(const expr::Tree& tree, int node, bool written) {
       return isOperandToken(tree.firstToken(node));
     case expr::Kind::CALL:
       return n.closed && isOperandToken(tree.firstToken(node));
+    case expr::Kind::WINDOW:
+      return isWholeOperand(tree, n.child, false);
     case expr::Kind::GROUP:
       return n.closed;
     case expr::Kind::MEMBER:
@@ -742,6 +744,8 @@ class ExactWriter {
         if (n.op == expr::Op::POWER && codeOf(tree_.token(n.at)) == '*' && codeOf(tree_.token(n.at + 1)) == '*')
           return power(node, out);
         if (n.op == expr::Op::DIVIDE && codeOf(tree_.token(n.at)) == '/') return division(node, out);
+        [[fallthrough]];
+      case expr::Kind::WINDOW:
         for (int c = n.child; c >= 0; c = tree_[c].next) {
           if (c != n.child) copy(tree_[prior(node, c)].end, tree_[c].begin, out);
           write(c, out);
@@ -849,8 +853,11 @@ class ExactWriter {
       append(out, held);
     }
     bool leftDone = false;
-    // END closes a CASE (a guarded divisor among them), not a name.
+    // END closes a CASE (a guarded divisor among them), not a name; nor is
+    // a window's name (OVER w) a value.
+    uint32_t leftEnd = tree_[n.child].end;
     if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
+        !(leftEnd >= 2 && textIs(tree_.token(leftEnd - 2), "OVER")) &&
         !(out.size() >= 2 && textIs(out[out.size() - 2], "."))) {
       astNode* operand = out.back();
       out.back() = made("DECFLOAT", line);

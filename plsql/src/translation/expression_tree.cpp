@@ -370,6 +370,23 @@ int Tree::postfix() {
     nodes_[size_t(outer)].end = nodes_[size_t(member)].end;
     node = outer;
   }
+  return node >= 0 && nodes_[size_t(node)].kind == Kind::CALL && nodes_[size_t(node)].closed ? window(node) : node;
+}
+
+// A call with its window, f(...) OVER (...) or OVER w, is one operand: what
+// is written around it (a guard of a divisor) takes the window with it.
+int Tree::window(int call) {
+  const char* word = at(pos_) == Word::KEYWORD ? nodeAs<const astNodeToken>((*tokens_)[pos_])->text : nullptr;
+  if (!word || !sameFolded(word, "OVER") ||
+      (at(pos_ + 1) != Word::OPEN && at(pos_ + 1) != Word::NAME))
+    return call;
+  int node = make(Kind::WINDOW, nodes_[size_t(call)].begin);
+  nodes_[size_t(node)].at = pos_++;
+  int spec = at(pos_) == Word::OPEN ? arguments(Kind::GROUP, -1) : make(Kind::NAME, pos_);
+  if (nodes_[size_t(spec)].kind == Kind::NAME) nodes_[size_t(spec)].end = ++pos_;
+  nodes_[size_t(node)].child = call;
+  nodes_[size_t(call)].next = spec;
+  nodes_[size_t(node)].end = nodes_[size_t(spec)].end;
   return node;
 }
 

@@ -32,6 +32,7 @@ enum class Kind : uint8_t {
   CASE,     // CASE ... END: one ITEMS between the two
   UNARY,    // - + NOT PRIOR EXISTS ANY before the operand, IS [NOT] NULL after it: the operand
   BINARY,   // the left operand, then the right (BETWEEN: then the upper bound)
+  WINDOW,   // a call OVER its window: the CALL, then the window's GROUP or NAME; `at` is OVER
 };
 
 enum class Op : uint8_t {
@@ -109,6 +110,7 @@ class Tree {
   int unary();
   int power();
   int postfix();
+  int window(int call);
   int primary();
   int name();
   bool isMember(uint32_t i) const;
