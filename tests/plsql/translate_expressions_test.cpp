@@ -281,6 +281,75 @@ const SoundCase kCases[] = {
          "  UPDATE t SET r =(SELECT SUM(a) / CASE SUM(SUM(a)) OVER() WHEN 0 THEN RAISE_ERROR('22012', "
          "'division by zero') ELSE DECFLOAT(SUM(SUM(a)) OVER()) END FROM u);\n"),
      ""},
+    // A divisor that a one-row query would read once is written twice in
+    // the argument of an aggregate or a window and in GROUP BY, which take
+    // no query; a call with effects there is recorded.
+    {"ADivisorWhereNoQueryMayStand", false,
+     "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
+     "/\n"
+     "DECLARE\n"
+     "  x NUMBER;\n"
+     "  CURSOR c IS SELECT SUM(amount / POWER(10, decimals)) total, MAX(a / f(b)) top, a / f(b) one FROM t GROUP BY d / POWER(10, e), a / f(b);\n"
+     "BEGIN\n"
+     "  SELECT AVG(MOD(a, f(b))), AVG(a) OVER (PARTITION BY a / POWER(10, e)) INTO x FROM t;\n"
+     "  SELECT COUNT(*) INTO x FROM t WHERE a / POWER(10, e) > (SELECT SUM(b / c) FROM u) HAVING SUM(a / f(b)) > 0;\n"
+     "  x := (SELECT SUM((SELECT a / POWER(10, e) FROM dual)) FROM t);\n"
+     "END;\n"
+     "/\n",
+     std::string(
+         "[2]\n"
+         "CREATE FUNCTION f(\n"
+         "n NUMBER) SPECIFIC f\n"
+         "RETURNS NUMBER\n"
+         "LANGUAGE SQL\n"
+         "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+         "  RETURN n;\n"
+         "  END@\n"
+         "\n"
+         "\n") +
+         anonymousBlock(
+             "  DECLARE x NUMBER;\n"
+             "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT SUM(DECFLOAT(amount) / CASE CASE WHEN decimals = "
+             "TRUNC(decimals) THEN POWER(DECFLOAT(10), decimals) ELSE POWER(DOUBLE(10), decimals) END WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN decimals = TRUNC(decimals) THEN "
+             "POWER(DECFLOAT(10), decimals) ELSE POWER(DOUBLE(10), decimals) END END) total, MAX(DECFLOAT(a) / "
+             "CASE f(b) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END) top, DECFLOAT(a) "
+             "/(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+             "SYSZULINTERNAL_DIVISOR END FROM(VALUES(f(b))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) one "
+             "FROM t GROUP BY DECFLOAT(d) / CASE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE "
+             "POWER(DOUBLE(10), e) END WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END END, DECFLOAT(a) / CASE f(b) "
+             "WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END);\n"
+             "  BEGIN\n"
+             "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
+             "  BEGIN\n"
+             "  SIGNAL SQLSTATE 'UDNDF';\n"
+             "  END;\n"
+             "  SELECT AVG(CASE f(b) WHEN 0 THEN a ELSE MOD(a, f(b)) END), AVG(a) OVER(PARTITION BY DECFLOAT(a) / "
+             "CASE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) "
+             "ELSE POWER(DOUBLE(10), e) END END) INTO x FROM t;\n"
+             "  END;\n"
+             "  BEGIN\n"
+             "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
+             "  BEGIN\n"
+             "  SIGNAL SQLSTATE 'UDNDF';\n"
+             "  END;\n"
+             "  SELECT COUNT(*) INTO x FROM t WHERE DECFLOAT(a) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END)) AS "
+             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) >(SELECT SUM(DECFLOAT(b) / CASE c WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE c END) FROM u) HAVING SUM(DECFLOAT(a) / CASE f(b) "
+             "WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END) > 0;\n"
+             "  END;\n"
+             "  SET x = (SELECT SUM((SELECT DECFLOAT(a) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END)) AS "
+             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) FROM dual)) FROM t);\n"),
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|7||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|8||f\n"},
 };
 
 TEST(TranslateExpressions, WholeTranslations) { expectSoundCases(kCases); }
