@@ -245,7 +245,8 @@ const SoundCase kCases[] = {
      "INSERT ... VALUES with a record not supported|2|14|VALUES record|\n"
      "RETURNING INTO in a dynamic statement not supported|2|15|EXECUTE IMMEDIATE ... RETURNING|\n"},
     // A windowed aggregate as a divisor: the guard takes the call with its
-    // window, which may be written twice but read from no one-row query.
+    // window (PARTITION BY, ORDER BY, empty, named) and its WITHIN GROUP or
+    // KEEP, which may be written twice but read from no one-row query.
     {"AWindowedAggregateAsADivisor", false,
      "DECLARE\n"
      "  x NUMBER;\n"
@@ -253,6 +254,8 @@ const SoundCase kCases[] = {
      "    SUM(a) OVER (ORDER BY d) / n run, a / AVG(a) OVER w, a / SUM(a / b) OVER (PARTITION BY d) FROM t WINDOW w AS (PARTITION BY d);\n"
      "BEGIN\n"
      "  x := ROW_NUMBER() OVER (ORDER BY d) / 2;\n"
+     "  SELECT a / MIN(a) KEEP (DENSE_RANK FIRST ORDER BY e) OVER (PARTITION BY d), n / PERCENTILE_CONT(0.5) "
+     "WITHIN GROUP (ORDER BY a) INTO x, x FROM t;\n"
      "  SELECT a / MAX(a) OVER (PARTITION BY d ORDER BY e) INTO x FROM t;\n"
      "  UPDATE t SET r = (SELECT SUM(a) / SUM(SUM(a)) OVER () FROM u);\n"
      "END;\n"
@@ -270,6 +273,17 @@ const SoundCase kCases[] = {
          "RAISE_ERROR('22012', 'division by zero') ELSE b END) OVER(PARTITION BY d) END FROM t WINDOW w "
          "AS(PARTITION BY d));\n"
          "  SET x = ROW_NUMBER() OVER(ORDER BY d) / DECFLOAT(2);\n"
+         "  BEGIN\n"
+         "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
+         "  BEGIN\n"
+         "  SIGNAL SQLSTATE 'UDNDF';\n"
+         "  END;\n"
+         "  SELECT DECFLOAT(a) / CASE MIN(a) KEEP(DENSE_RANK FIRST ORDER BY e) OVER(PARTITION BY d) WHEN 0 "
+         "THEN RAISE_ERROR('22012', 'division by zero') ELSE MIN(a) KEEP(DENSE_RANK FIRST ORDER BY e) "
+         "OVER(PARTITION BY d) END, DECFLOAT(n) / CASE PERCENTILE_CONT(0.5) WITHIN GROUP(ORDER BY a) WHEN 0 "
+         "THEN RAISE_ERROR('22012', 'division by zero') ELSE PERCENTILE_CONT(0.5) WITHIN GROUP(ORDER BY a) "
+         "END INTO x, x FROM t;\n"
+         "  END;\n"
          "  BEGIN\n"
          "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
          "  BEGIN\n"

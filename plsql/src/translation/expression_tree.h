@@ -32,7 +32,8 @@ enum class Kind : uint8_t {
   CASE,     // CASE ... END: one ITEMS between the two
   UNARY,    // - + NOT PRIOR EXISTS ANY before the operand, IS [NOT] NULL after it: the operand
   BINARY,   // the left operand, then the right (BETWEEN: then the upper bound)
-  WINDOW,   // a call OVER its window: the CALL, then the window's GROUP or NAME; `at` is OVER
+  WINDOW,   // a call with WITHIN GROUP, KEEP, OVER after it: the CALL, then each clause's GROUP (OVER's
+            // NAME); `at` is the first clause's word
 };
 
 enum class Op : uint8_t {
