@@ -287,9 +287,10 @@ const SoundCase kCases[] = {
          "  UPDATE t SET r =(SELECT SUM(a) / CASE SUM(SUM(a)) OVER() WHEN 0 THEN RAISE_ERROR('22012', "
          "'division by zero') ELSE DECFLOAT(SUM(SUM(a)) OVER()) END FROM u);\n"),
      ""},
-    // A divisor that a one-row query would read once is written twice in
-    // the argument of an aggregate or a window and in GROUP BY, which take
-    // no query; a call with effects there is recorded.
+    // A divisor, MOD's divisor, an exponent or REPLACE's search that a
+    // one-row query would read once is written twice in the argument of an
+    // aggregate or a window and in GROUP BY, which take no query; a call
+    // with effects there is recorded. A query of its own takes one again.
     {"ADivisorWhereNoQueryMayStand", false,
      "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
      "/\n"
@@ -300,6 +301,7 @@ const SoundCase kCases[] = {
      "  SELECT AVG(MOD(a, f(b))), AVG(a) OVER (PARTITION BY a / POWER(10, e)) INTO x FROM t;\n"
      "  SELECT COUNT(*) INTO x FROM t WHERE a / POWER(10, e) > (SELECT SUM(b / c) FROM u) HAVING SUM(a / f(b)) > 0;\n"
      "  x := (SELECT SUM((SELECT a / POWER(10, e) FROM dual)) FROM t);\n"
+     "  SELECT MAX(REPLACE(s, f(b), 'x')) INTO x FROM t;\n"
      "END;\n"
      "/\n",
      std::string(
@@ -343,11 +345,15 @@ const SoundCase kCases[] = {
              "  SET x = (SELECT SUM((SELECT DECFLOAT(a) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN "
              "RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(CASE WHEN e = "
              "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END)) AS "
-             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) FROM dual)) FROM t);\n"),
+             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) FROM dual)) FROM t);\n" +
+             kNoRowGuard +
+             "  SELECT MAX(CASE WHEN f(b) IS NULL THEN s ELSE REPLACE(s, f(b), 'x') END) INTO x FROM t;\n"
+             "  END;\n"),
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|7||f\n"
-     "Call with effects in an aggregate's argument or GROUP BY not supported|2|8||f\n"},
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|8||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|10||f\n"},
 };
 
 TEST(TranslateExpressions, WholeTranslations) { expectSoundCases(kCases); }

@@ -457,6 +457,8 @@ bool pushReplace(Tokens& out, const CallParts& call, int line) {
   // would write it many times over).
   std::vector<std::pair<Tokens, const char*>> bound;
   bool longSource = call.values[0].longer() && call.values[0].bindable();
+  if (searchNull && !call.values[1].once()) call.values[1].recordTwice();
+  if (replacementNull && !call.values[2].once()) call.values[2].recordTwice();
   if (longSource || (searchNull && call.values[1].once()) || (replacementNull && call.values[2].once())) {
     if (longSource) {
       bound.push_back({source, "SYSZULINTERNAL_SOURCE"});
