@@ -74,6 +74,10 @@ std::string shape(const Tree& tree, int node) {
       out = "(" + texts(tree, n.negated ? n.at - 1 : n.at, n.op == expr::Op::POWER ? n.at + 2 : n.at + 1, "");
       children(n.child);
       break;
+    case Kind::WINDOW:
+      out = "(" + texts(tree, n.at, n.at + 1, "");
+      children(n.child);
+      break;
   }
   return out + (n.closed ? ")" : "!)");
 }
@@ -168,6 +172,24 @@ TEST(ExpressionTree, EveryOperandReads) {
       {"f(p => 1, q => a + 1) + 1", "(+ (f {p [=>] 1} {q [=>] (+ a 1)}) 1)"},
   };
   for (const Case& c : cases) EXPECT_EQ(scannedShape(c.text), c.shape) << c.text;
+}
+
+// A call over a window, WITHIN GROUP or KEEP is one operand with its
+// clauses, an operator's on either side; OVER with no window after it stays
+// a loose word.
+TEST(ExpressionTree, ACallOverAWindowIsOneOperand) {
+  const Case cases[] = {
+      {"a / SUM(a) OVER (PARTITION BY d) * 100", "(* (/ a (OVER (SUM a) (( {PARTITION [BY] d}))) 100)"},
+      {"SUM(a) OVER () / n", "(/ (OVER (SUM a) (()) n)"},
+      {"ROW_NUMBER() OVER (ORDER BY d) - 1", "(- (OVER (ROW_NUMBER) (( {[ORDER] [BY] d})) 1)"},
+      {"a / COUNT(*) OVER w", "(/ a (OVER (COUNT [*]) w))"},
+      {"SUM(a) OVER + 1", "{(SUM a) [OVER] (+ 1)}"},
+      {"a / PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY d)",
+       "(/ a (WITHIN (PERCENTILE_CONT 0.5) (( {[ORDER] [BY] x}) (( {PARTITION [BY] d})))"},
+      {"MAX(a) KEEP (DENSE_RANK FIRST ORDER BY b) / 2",
+       "(/ (KEEP (MAX a) (( {DENSE_RANK FIRST [ORDER] [BY] b})) 2)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(madeShape(c.text), c.shape) << c.text;
 }
 
 // A list that a syntax error left: every token is read once, and what does

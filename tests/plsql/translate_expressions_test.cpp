@@ -244,6 +244,116 @@ const SoundCase kCases[] = {
      "UPDATE ... SET ROW not supported|2|13|SET ROW = ...|\n"
      "INSERT ... VALUES with a record not supported|2|14|VALUES record|\n"
      "RETURNING INTO in a dynamic statement not supported|2|15|EXECUTE IMMEDIATE ... RETURNING|\n"},
+    // A windowed aggregate as a divisor: the guard takes the call with its
+    // window (PARTITION BY, ORDER BY, empty, named) and its WITHIN GROUP or
+    // KEEP, which may be written twice but read from no one-row query.
+    {"AWindowedAggregateAsADivisor", false,
+     "DECLARE\n"
+     "  x NUMBER;\n"
+     "  CURSOR c IS SELECT a / SUM(a) OVER (PARTITION BY d) share, a / COUNT(*) OVER () * 100 pct,\n"
+     "    SUM(a) OVER (ORDER BY d) / n run, a / AVG(a) OVER w, a / SUM(a / b) OVER (PARTITION BY d) FROM t WINDOW w AS (PARTITION BY d);\n"
+     "BEGIN\n"
+     "  x := ROW_NUMBER() OVER (ORDER BY d) / 2;\n"
+     "  SELECT a / MIN(a) KEEP (DENSE_RANK FIRST ORDER BY e) OVER (PARTITION BY d), n / PERCENTILE_CONT(0.5) "
+     "WITHIN GROUP (ORDER BY a) INTO x, x FROM t;\n"
+     "  SELECT a / MAX(a) OVER (PARTITION BY d ORDER BY e) INTO x FROM t;\n"
+     "  UPDATE t SET r = (SELECT SUM(a) / SUM(SUM(a)) OVER () FROM u);\n"
+     "END;\n"
+     "/\n",
+     anonymousBlock(
+         "  DECLARE x NUMBER;\n"
+         "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT DECFLOAT(a) / CASE SUM(a) OVER(PARTITION BY d) WHEN "
+         "0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SUM(a) OVER(PARTITION BY d) END share, "
+         "DECFLOAT(a) / CASE COUNT(*) OVER() WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "COUNT(*) OVER() END * 100 pct, SUM(a) OVER(ORDER BY d) / CASE n WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(n) END run, DECFLOAT(a) / CASE AVG(a) OVER w WHEN 0 THEN "
+         "RAISE_ERROR('22012', 'division by zero') ELSE AVG(a) OVER w END, DECFLOAT(a) / CASE SUM(DECFLOAT(a) "
+         "/ CASE b WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE b END) OVER(PARTITION BY d) WHEN "
+         "0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SUM(DECFLOAT(a) / CASE b WHEN 0 THEN "
+         "RAISE_ERROR('22012', 'division by zero') ELSE b END) OVER(PARTITION BY d) END FROM t WINDOW w "
+         "AS(PARTITION BY d));\n"
+         "  SET x = ROW_NUMBER() OVER(ORDER BY d) / DECFLOAT(2);\n" +
+         kNoRowGuard +
+         "  SELECT DECFLOAT(a) / CASE MIN(a) KEEP(DENSE_RANK FIRST ORDER BY e) OVER(PARTITION BY d) WHEN 0 "
+         "THEN RAISE_ERROR('22012', 'division by zero') ELSE MIN(a) KEEP(DENSE_RANK FIRST ORDER BY e) "
+         "OVER(PARTITION BY d) END, DECFLOAT(n) / CASE PERCENTILE_CONT(0.5) WITHIN GROUP(ORDER BY a) WHEN 0 "
+         "THEN RAISE_ERROR('22012', 'division by zero') ELSE PERCENTILE_CONT(0.5) WITHIN GROUP(ORDER BY a) "
+         "END INTO x, x FROM t;\n"
+         "  END;\n" +
+         kNoRowGuard +
+         "  SELECT DECFLOAT(a) / CASE MAX(a) OVER(PARTITION BY d ORDER BY e) WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE MAX(a) OVER(PARTITION BY d ORDER BY e) END INTO x FROM t;\n"
+         "  END;\n"
+         "  UPDATE t SET r =(SELECT SUM(a) / CASE SUM(SUM(a)) OVER() WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(SUM(SUM(a)) OVER()) END FROM u);\n"),
+     ""},
+    // A divisor, MOD's divisor, an exponent or REPLACE's search that a
+    // one-row query would read once is written twice in the argument of an
+    // aggregate or a window and in GROUP BY, which take no query; a call
+    // with effects there is recorded. A query of its own takes one again.
+    {"ADivisorWhereNoQueryMayStand", false,
+     "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
+     "/\n"
+     "DECLARE\n"
+     "  x NUMBER;\n"
+     "  CURSOR c IS SELECT SUM(amount / POWER(10, decimals)) total, MAX(a / f(b)) top, a / f(b) one FROM t GROUP BY d / POWER(10, e), a / f(b);\n"
+     "BEGIN\n"
+     "  SELECT AVG(MOD(a, f(b))), AVG(a) OVER (PARTITION BY a / POWER(10, e)) INTO x FROM t;\n"
+     "  SELECT COUNT(*) INTO x FROM t WHERE a / POWER(10, e) > (SELECT SUM(b / c) FROM u) HAVING SUM(a / f(b)) > 0;\n"
+     "  x := (SELECT SUM((SELECT a / POWER(10, e) FROM dual)) FROM t);\n"
+     "  SELECT MAX(REPLACE(s, f(b), 'x')) INTO x FROM t;\n"
+     "END;\n"
+     "/\n",
+     std::string(
+         "[2]\n"
+         "CREATE FUNCTION f(\n"
+         "n NUMBER) SPECIFIC f\n"
+         "RETURNS NUMBER\n"
+         "LANGUAGE SQL\n"
+         "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+         "  RETURN n;\n"
+         "  END@\n"
+         "\n"
+         "\n") +
+         anonymousBlock(
+             "  DECLARE x NUMBER;\n"
+             "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT SUM(DECFLOAT(amount) / CASE CASE WHEN decimals = "
+             "TRUNC(decimals) THEN POWER(DECFLOAT(10), decimals) ELSE POWER(DOUBLE(10), decimals) END WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN decimals = TRUNC(decimals) THEN "
+             "POWER(DECFLOAT(10), decimals) ELSE POWER(DOUBLE(10), decimals) END END) total, MAX(DECFLOAT(a) / "
+             "CASE f(b) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END) top, DECFLOAT(a) "
+             "/(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+             "SYSZULINTERNAL_DIVISOR END FROM(VALUES(f(b))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) one "
+             "FROM t GROUP BY DECFLOAT(d) / CASE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE "
+             "POWER(DOUBLE(10), e) END WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END END, DECFLOAT(a) / CASE f(b) "
+             "WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END);\n" +
+             kNoRowGuard +
+             "  SELECT AVG(CASE f(b) WHEN 0 THEN a ELSE MOD(a, f(b)) END), AVG(a) OVER(PARTITION BY DECFLOAT(a) / "
+             "CASE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE CASE WHEN e = TRUNC(e) THEN POWER(DECFLOAT(10), e) "
+             "ELSE POWER(DOUBLE(10), e) END END) INTO x FROM t;\n"
+             "  END;\n" +
+             kNoRowGuard +
+             "  SELECT COUNT(*) INTO x FROM t WHERE DECFLOAT(a) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END)) AS "
+             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) >(SELECT SUM(DECFLOAT(b) / CASE c WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE c END) FROM u) HAVING SUM(DECFLOAT(a) / CASE f(b) "
+             "WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE f(b) END) > 0;\n"
+             "  END;\n"
+             "  SET x = (SELECT SUM((SELECT DECFLOAT(a) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN "
+             "RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(CASE WHEN e = "
+             "TRUNC(e) THEN POWER(DECFLOAT(10), e) ELSE POWER(DOUBLE(10), e) END)) AS "
+             "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) FROM dual)) FROM t);\n" +
+             kNoRowGuard +
+             "  SELECT MAX(CASE WHEN f(b) IS NULL THEN s ELSE REPLACE(s, f(b), 'x') END) INTO x FROM t;\n"
+             "  END;\n"),
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|5||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|7||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|8||f\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|10||f\n"},
 };
 
 TEST(TranslateExpressions, WholeTranslations) { expectSoundCases(kCases); }

@@ -17,6 +17,7 @@
 
 #include "ast.h"
 #include "expression_tree.h"
+#include "findings.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -127,6 +128,8 @@ bool isWholeOperand(const expr::Tree& tree, int node, bool written) {
       return isOperandToken(tree.firstToken(node));
     case expr::Kind::CALL:
       return n.closed && isOperandToken(tree.firstToken(node));
+    case expr::Kind::WINDOW:
+      return isWholeOperand(tree, n.child, false);
     case expr::Kind::GROUP:
       return n.closed;
     case expr::Kind::MEMBER:
@@ -207,13 +210,24 @@ struct Value {
   const expr::Tree* tree = nullptr;
   int node = -1;
   const TransformState* state = nullptr;
+  // Whether a query may stand where it is written: not in the argument of
+  // an aggregate or a window, nor in GROUP BY, which take none.
+  bool inQuery = true;
   bool longer() const { return length > kLongestWrittenTwice; }
   bool twice() const {
     return !longer() && !holdsImpureCall(tree->tokens(), (*tree)[node].begin, (*tree)[node].end, state);
   }
   // Whether a query over one row may read it: not when it holds an
   // aggregate, which the query around it computes over its group.
-  bool bindable() const { return !holdsAggregate(*tree, node); }
+  bool bindable() const { return inQuery && !holdsAggregate(*tree, node); }
+  // Written twice only because no query may stand where it is: a call with
+  // effects there runs twice, which is recorded at its first token.
+  void recordTwice() const {
+    if (inQuery || !state || !state->errors || holdsAggregate(*tree, node) ||
+        !holdsImpureCall(tree->tokens(), (*tree)[node].begin, (*tree)[node].end, state))
+      return;
+    reportFinding(FindingId::CALL_WRITTEN_TWICE, tree->firstToken(node), state->errors);
+  }
   // Read once from a query over one row, as it may not be written twice.
   bool once() const { return !twice() && bindable(); }
   // A group's own parentheses are those of the call it goes in.
@@ -274,7 +288,10 @@ void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, con
     value(to, d);
     to.push_back(made("END", line));
   };
-  if (!written.once()) return guard(out, divisor);
+  if (!written.once()) {
+    written.recordTwice();
+    return guard(out, divisor);
+  }
   Tokens body;
   guard(body, Tokens{made("SYSZULINTERNAL_DIVISOR", line)});
   pushBound(out, {{divisor, "SYSZULINTERNAL_DIVISOR"}}, body, line);
@@ -440,6 +457,8 @@ bool pushReplace(Tokens& out, const CallParts& call, int line) {
   // would write it many times over).
   std::vector<std::pair<Tokens, const char*>> bound;
   bool longSource = call.values[0].longer() && call.values[0].bindable();
+  if (searchNull && !call.values[1].once()) call.values[1].recordTwice();
+  if (replacementNull && !call.values[2].once()) call.values[2].recordTwice();
   if (longSource || (searchNull && call.values[1].once()) || (replacementNull && call.values[2].once())) {
     if (longSource) {
       bound.push_back({source, "SYSZULINTERNAL_SOURCE"});
@@ -483,6 +502,7 @@ bool pushMod(Tokens& out, const CallParts& call, int line) {
   const std::vector<Tokens>& arguments = call.written;
   if (arguments.size() != 2 || isNonZeroNumber(arguments[1])) return false;
   bool once = call.values[1].once();
+  if (!once) call.values[1].recordTwice();
   bool longDividend = call.values[0].longer() && call.values[0].bindable();
   Tokens divisor = once ? Tokens{made("SYSZULINTERNAL_DIVISOR", line)} : arguments[1];
   Tokens dividend = longDividend ? Tokens{made("SYSZULINTERNAL_DIVIDEND", line)} : arguments[0];
@@ -521,6 +541,7 @@ void pushPower(Tokens& out, const Value& base, const Value& power, int line) {
   if (exponent.size() == at + 1 && codeOf(exponent[at]) == T_DIGITS) return raise(out, "DECFLOAT", exponent);
   if (exponent.size() == at + 1 && codeOf(exponent[at]) == T_NUMERICNO) return raise(out, "DOUBLE", exponent);
   bool once = power.once();
+  if (!once) power.recordTwice();
   bool longBase = base.length - (base.group ? 2 : 0) > kLongestWrittenTwice && base.bindable();
   if (longBase) value = {made("SYSZULINTERNAL_BASE", line)};
   Tokens e = once ? Tokens{made("SYSZULINTERNAL_EXPONENT", line)} : power.inner();
@@ -711,14 +732,19 @@ class ExactWriter {
     const expr::Node& n = tree_[node];
     switch (n.kind) {
       case expr::Kind::ITEMS:
-        for (int c = n.child; c >= 0; c = tree_[c].next) write(c, out);
-        return;
+        return items(node, out);
       case expr::Kind::CALL:
         return call(node, out);
       case expr::Kind::GROUP:
         return elements(node, n.child, out);
-      case expr::Kind::QUERY:
-        return write(n.child, out);
+      case expr::Kind::QUERY: {
+        // A query of its own takes a query in its select list again.
+        int outer = noQuery_;
+        noQuery_ = 0;
+        write(n.child, out);
+        noQuery_ = outer;
+        return;
+      }
       case expr::Kind::CASE:
         out.push_back(tree_.token(n.begin));
         write(n.child, out);
@@ -742,10 +768,14 @@ class ExactWriter {
         if (n.op == expr::Op::POWER && codeOf(tree_.token(n.at)) == '*' && codeOf(tree_.token(n.at + 1)) == '*')
           return power(node, out);
         if (n.op == expr::Op::DIVIDE && codeOf(tree_.token(n.at)) == '/') return division(node, out);
+        [[fallthrough]];
+      case expr::Kind::WINDOW:
+        noQuery_ += n.kind == expr::Kind::WINDOW;
         for (int c = n.child; c >= 0; c = tree_[c].next) {
           if (c != n.child) copy(tree_[prior(node, c)].end, tree_[c].begin, out);
           write(c, out);
         }
+        noQuery_ -= n.kind == expr::Kind::WINDOW;
         return;
       default:
         tree_.append(node, out);
@@ -756,6 +786,28 @@ class ExactWriter {
  private:
   void copy(uint32_t from, uint32_t to, Tokens& out) {
     for (uint32_t i = from; i < to; ++i) out.push_back(tree_.token(i));
+  }
+
+  // The items in order; those of GROUP BY up to the next clause's word
+  // are where no query may stand.
+  void items(int node, Tokens& out) {
+    bool grouping = false;
+    for (int c = tree_[node].child; c >= 0; c = tree_[c].next) {
+      if (tree_[c].kind == expr::Kind::TOKEN) {
+        astNode* token = tree_.firstToken(c);
+        int next = tree_[c].next;
+        if (!grouping && textIs(token, "GROUP") && next >= 0 && tree_[next].kind == expr::Kind::TOKEN &&
+            textIs(tree_.firstToken(next), "BY")) {
+          grouping = true;
+          ++noQuery_;
+        } else if (grouping && !textIs(token, "BY") && !textIs(token, ",")) {
+          grouping = false;
+          --noQuery_;
+        }
+      }
+      write(c, out);
+    }
+    if (grouping) --noQuery_;
   }
 
   // The child before c.
@@ -785,9 +837,19 @@ class ExactWriter {
       if (mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(tree_.firstToken(callee))))
         row = builtinAt(tree_.tokens(), n.begin, state_);
     }
+    // An aggregate's arguments take no query.
+    bool aggregate = false;
+    if (n.closed && tree_.length(callee) == 1) {
+      const char* name = textOf(tree_.firstToken(callee));
+      const BuiltinFunction* named = name ? builtinNamed(name) : nullptr;
+      aggregate = named && named->kind == FunctionKind::AGGREGATE;
+    }
+    noQuery_ += aggregate;
     if (!row || !hasForm(*row)) {
       write(callee, out);
-      return elements(node, tree_[callee].next, out);
+      elements(node, tree_[callee].next, out);
+      noQuery_ -= aggregate;
+      return;
     }
     CallParts parts{tree_, node, scope_, {}, {}, {}};
     for (int c = tree_[callee].next; c >= 0; c = tree_[c].next) {
@@ -797,6 +859,7 @@ class ExactWriter {
     }
     // A call without arguments has one empty argument, as it is read.
     if (parts.arguments.empty()) parts.written.emplace_back();
+    noQuery_ -= aggregate;
     if (pushFunctionForm(out, *row, parts, state_)) return;
     write(callee, out);
     out.push_back(tree_.token(n.at));
@@ -821,6 +884,7 @@ class ExactWriter {
     v.tree = &tree_;
     v.node = node;
     v.state = state_;
+    v.inQuery = noQuery_ == 0;
     return v;
   }
 
@@ -849,8 +913,11 @@ class ExactWriter {
       append(out, held);
     }
     bool leftDone = false;
-    // END closes a CASE (a guarded divisor among them), not a name.
+    // END closes a CASE (a guarded divisor among them), not a name; nor is
+    // a window's name (OVER w) a value.
+    uint32_t leftEnd = tree_[n.child].end;
     if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
+        !(leftEnd >= 2 && textIs(tree_.token(leftEnd - 2), "OVER")) &&
         !(out.size() >= 2 && textIs(out[out.size() - 2], "."))) {
       astNode* operand = out.back();
       out.back() = made("DECFLOAT", line);
@@ -897,6 +964,7 @@ class ExactWriter {
   const TransformState* state_;
   bool tableFirst_;
   astNode* scope_;
+  int noQuery_ = 0;  // the aggregates, windows and GROUP BY the node written is in
 };
 
 }  // namespace

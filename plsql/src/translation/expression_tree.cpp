@@ -372,7 +372,37 @@ int Tree::postfix() {
     nodes_[size_t(outer)].end = nodes_[size_t(member)].end;
     node = outer;
   }
-  return node;
+  return node >= 0 && nodes_[size_t(node)].kind == Kind::CALL && nodes_[size_t(node)].closed ? window(node) : node;
+}
+
+// A call with the clauses of an aggregate after it, WITHIN GROUP (...),
+// KEEP (...) and its window OVER (...) or OVER w, is one operand: what is
+// written around it (a guard of a divisor) takes the clauses with it.
+int Tree::window(int call) {
+  auto keyword = [&](uint32_t i, const char* text) {
+    return at(i) == Word::KEYWORD && sameFolded(nodeAs<const astNodeToken>((*tokens_)[i])->text, text);
+  };
+  int node = -1, last = call;
+  for (;;) {
+    uint32_t open = keyword(pos_, "WITHIN") && keyword(pos_ + 1, "GROUP") ? pos_ + 2
+                    : keyword(pos_, "KEEP") || keyword(pos_, "OVER")     ? pos_ + 1
+                                                                          : 0;
+    bool named = open && keyword(pos_, "OVER") && at(open) == Word::NAME;
+    if (!open || (at(open) != Word::OPEN && !named)) break;
+    if (node < 0) {
+      node = make(Kind::WINDOW, nodes_[size_t(call)].begin);
+      nodes_[size_t(node)].at = pos_;
+      nodes_[size_t(node)].child = call;
+    }
+    pos_ = open;
+    int clause = named ? make(Kind::NAME, pos_) : arguments(Kind::GROUP, -1);
+    if (named) nodes_[size_t(clause)].end = ++pos_;
+    nodes_[size_t(last)].next = clause;
+    last = clause;
+    nodes_[size_t(node)].end = nodes_[size_t(clause)].end;
+    if (named) break;
+  }
+  return node < 0 ? call : node;
 }
 
 // A name with its parts (a . b . c, t . *), and its arguments when "("

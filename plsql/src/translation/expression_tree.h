@@ -32,6 +32,8 @@ enum class Kind : uint8_t {
   CASE,     // CASE ... END: one ITEMS between the two
   UNARY,    // - + NOT PRIOR EXISTS ANY before the operand, IS [NOT] NULL after it: the operand
   BINARY,   // the left operand, then the right (BETWEEN: then the upper bound)
+  WINDOW,   // a call with WITHIN GROUP, KEEP, OVER after it: the CALL, then each clause's GROUP (OVER's
+            // NAME); `at` is the first clause's word
 };
 
 enum class Op : uint8_t {
@@ -109,6 +111,7 @@ class Tree {
   int unary();
   int power();
   int postfix();
+  int window(int call);
   int primary();
   int name();
   bool isMember(uint32_t i) const;
