@@ -1,6 +1,7 @@
 // The rewriting walk's steps for blocks and exceptions: the uses of SQL%
 // attributes and error values, handlers, RAISE, RAISE_APPLICATION_ERROR,
 // pragmas, and the SQLSTATEs of exceptions.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "deep_walk.h"
+#include "expression_tree.h"
 #include "kind_index.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -604,16 +606,20 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
   }
 }
 
-// The message argument of RAISE_APPLICATION_ERROR: the tokens up to a comma
-// outside parentheses (a third argument, the keep-errors flag, has no
-// counterpart in the target).
+// The message argument of RAISE_APPLICATION_ERROR: the arguments after the
+// number read as a sequence, and the tokens before the first comma of it (a
+// third argument, the keep-errors flag, has no counterpart in the target).
 astNodeList* messageArgument(astNodeList* parms) {
-  astListCell* comma = nullptr;
-  std::vector<astNode*> message = spans::upToComma(listCells(parms), &comma);
-  if (!comma) return parms;
-  astNodeList* list = nullptr;
-  for (astNode* node : message) list = listAppend(list, node);
-  return list;
+  expr::Tokens tokens = spans::nodesOf(listCells(parms));
+  expr::Tree tree(tokens);
+  for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next) {
+    if (tree[item].kind != expr::Kind::TOKEN || !spans::isComma(tree.firstToken(item))) continue;
+    astNodeList* list = nullptr;
+    std::for_each(tokens.begin(), tokens.begin() + tree[item].begin,
+                  [&list](astNode* token) { list = listAppend(list, token); });
+    return list;
+  }
+  return parms;
 }
 
 void transformRaiseApp(astNodeRaiseApp* node, TransformState* state) {
