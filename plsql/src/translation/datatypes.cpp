@@ -250,17 +250,26 @@ bool isRoutineHead(const astNode* node) {
 // RESULT_CACHE [RELIES_ON (...)] and ACCESSIBLE BY (...) after a function's
 // return type: the result and who may call change nothing that a caller
 // sees, so the clauses are left out.
+bool isResultClauseWord(const astNode* node) {
+  const char* text = spans::textOf(node);
+  return text && (equalsIgnoreCase(text, "RESULT_CACHE") || equalsIgnoreCase(text, "RELIES_ON") ||
+                  equalsIgnoreCase(text, "ACCESSIBLE"));
+}
+
 astNodeList* withoutResultClauses(astNodeList* list) {
+  // Most return types have no clause: no tree for them.
+  bool any = false;
+  for (astListCell* c = listCells(list); c && !any; c = c->next) any = isResultClauseWord(c->value);
+  if (!any) return list;
   expr::Tokens tokens = spans::nodesOf(listCells(list));
   expr::Tree tree(tokens);
   astNodeList* kept = nullptr;
   bool dropped = false;
   bool inClause = false;
   for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next) {
-    astNodeToken* first = asToken(tree.firstToken(item));
-    const char* text = first ? first->text : nullptr;
-    bool clauseWord = text && (equalsIgnoreCase(text, "RESULT_CACHE") || equalsIgnoreCase(text, "RELIES_ON") ||
-                               equalsIgnoreCase(text, "ACCESSIBLE"));
+    astNode* first = tree.firstToken(item);
+    const char* text = spans::textOf(first);
+    bool clauseWord = isResultClauseWord(first);
     // A clause's BY and its parenthesised lists (a group, or read as the
     // call of its word) go with it.
     inClause = clauseWord || (inClause && text && (equalsIgnoreCase(text, "BY") || spans::isOpen(first)));
@@ -622,15 +631,15 @@ void settleCastType(astNodeToken* token, TransformState* state) {
   if (!list) return;
   astListCell* open = state->currentCell->next;
   if (!open || !spans::isOpen(open->value)) return;
+  // The tokens from CAST on: its call is the first item they read as.
   std::vector<astListCell*> cells;
   expr::Tokens tokens;
-  for (astListCell* c = listCells(list); c; c = c->next) {
+  for (astListCell* c = state->currentCell; c; c = c->next) {
     cells.push_back(c);
     tokens.push_back(c->value);
   }
   expr::Tree tree(tokens);
-  auto name = static_cast<uint32_t>(std::find(cells.begin(), cells.end(), state->currentCell) - cells.begin());
-  int call = tree.callNamedAt(name);
+  int call = tree.callNamedAt(0);
   if (call < 0 || !tree[call].closed) return;
   // The datatype follows the last AS among the call's own items.
   int asItem = -1;

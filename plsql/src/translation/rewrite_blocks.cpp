@@ -610,6 +610,10 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
 // number read as a sequence, and the tokens before the first comma of it (a
 // third argument, the keep-errors flag, has no counterpart in the target).
 astNodeList* messageArgument(astNodeList* parms) {
+  // Most calls pass the message alone, with no comma anywhere.
+  bool comma = false;
+  for (astListCell* c = listCells(parms); c && !comma; c = c->next) comma = spans::isComma(c->value);
+  if (!comma) return parms;
   expr::Tokens tokens = spans::nodesOf(listCells(parms));
   expr::Tree tree(tokens);
   for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next) {
