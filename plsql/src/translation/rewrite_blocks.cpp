@@ -252,8 +252,8 @@ bool isUserException(const astNodeExceptionDecl* decl) { return decl && !decl->s
 // What a transformed handler condition stands for in the target: the
 // SQLSTATE of a condition declared for one in an enclosing block, else the
 // condition as written.
-std::string conditionKey(const char* name, astNode* from, TransformState* state) {
-  if (std::strncmp(name, "SQLSTATE '", 10) == 0) return std::string(name + 10, 5);
+std::string conditionKey(const astNode* condition, const char* name, astNode* from, TransformState* state) {
+  if (std::string_view sqlstate = conditionSqlstate(condition); !sqlstate.empty()) return std::string(sqlstate);
   if (std::strcmp(name, "SQLEXCEPTION") == 0) return name;
   astNodeExceptionDecl* decl = declaredException(name, from, state);
   return decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name);
@@ -353,7 +353,7 @@ void dropRepeatedConditions(astNodeBlock* block, TransformState* state) {
     for (astListCell* c = listCells(handler->conditions); c;) {
       astListCell* next = c->next;
       astNodeToken* name = conditionName(c->value);
-      std::string key = name && name->text ? conditionKey(name->text, block, state) : std::string();
+      std::string key = name && name->text ? conditionKey(c->value, name->text, block, state) : std::string();
       if (!key.empty() && !seen.insert(key).second)
         listRemoveAfter(handler->conditions, c, previous);
       else
@@ -480,7 +480,9 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
     if (!name || !name->text) continue;
-    if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
+    if (!conditionSqlstate(c->value).empty()) {
+      takes.other = true;
+    } else if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
       takes.other = true;
       takes.user = takes.user || state->bodyRaisesUser;
     } else if (isUserException(declaredException(name->text, handler, state))) {
@@ -526,8 +528,13 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
     if (equalsIgnoreCase(name->text, "OTHERS")) {
       name->text = poolBumpStrdup("SQLEXCEPTION");
     } else if (sqlstate) {
-      char* text = concat(concat("SQLSTATE '", sqlstate), "'");
-      name->text = text;
+      // SQLSTATE and the state, a token each, in the place of the name.
+      astNodeList* written = madeTokens(concat(concat("SQLSTATE '", sqlstate), "'"), name->line);
+      if (c->value->kind == AST_LIST) {
+        spliceTokens(nodeAs<astNodeList>(c->value), listCells(nodeAs<astNodeList>(c->value)), written);
+      } else {
+        c->value = adopt(written, handler);
+      }
     }
   }
   // The handler's statements become a block; an empty handler gets an empty
