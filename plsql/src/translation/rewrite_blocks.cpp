@@ -529,7 +529,8 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
       name->text = poolBumpStrdup("SQLEXCEPTION");
     } else if (sqlstate) {
       // SQLSTATE and the state, a token each, in the place of the name.
-      astNodeList* written = madeTokens(concat(concat("SQLSTATE '", sqlstate), "'"), name->line);
+      astNodeList* written =
+          listAppend(tokenList("SQLSTATE", name->line), makeToken(concat(concat("'", sqlstate), "'"), name->line));
       if (c->value->kind == AST_LIST) {
         spliceTokens(nodeAs<astNodeList>(c->value), listCells(nodeAs<astNodeList>(c->value)), written);
       } else {
