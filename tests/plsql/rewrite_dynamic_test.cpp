@@ -22,7 +22,7 @@ TEST(RewriteDynamic, ExecuteImmediateWithoutOperands)
   astNodeBlock* expansion = dynamic->expansion;
   EXPECT_EQ(expansion->parent, dynamic);
   EXPECT_EQ(expansion->line, dynamic->line);
-  EXPECT_EQ(declarations(expansion->declarations), "SYSZULINTERNAL_STMT_TEXT:CLOB(2M)='DROP TABLE t'");
+  EXPECT_EQ(declarations(expansion->declarations), "SYSZULINTERNAL_STMT_TEXT:CLOB ( 2M )='DROP TABLE t'");
   ASSERT_EQ(kinds(expansion->body), "53");
   auto* execute = nth<astNodeExecute>(expansion->body, 0);
   EXPECT_EQ(text(execute->operand), "SYSZULINTERNAL_STMT_TEXT");
@@ -50,7 +50,7 @@ TEST(RewriteDynamic, ExecuteImmediateWithOperands)
   astNodeBlock* expansion = dynamic->expansion;
   ASSERT_NE(expansion, nullptr);
   // A variable statement text moves into the prologue.
-  EXPECT_EQ(declarations(expansion->declarations), "SYSZULINTERNAL_STMT_TEXT:CLOB(2M)");
+  EXPECT_EQ(declarations(expansion->declarations), "SYSZULINTERNAL_STMT_TEXT:CLOB ( 2M )");
   EXPECT_EQ(tokens(nodeAs<astNodeList>(nth<astNodeAssign>(expansion->prologue, 0)->expr)), "stmt");
   EXPECT_EQ(kinds(expansion->body), "52 53");
   auto* prepare = nth<astNodePrepare>(expansion->body, 0);

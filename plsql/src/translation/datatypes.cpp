@@ -18,6 +18,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "expression_tree.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
 #include "token_spans.h"
@@ -249,31 +250,35 @@ bool isRoutineHead(const astNode* node) {
 // RESULT_CACHE [RELIES_ON (...)] and ACCESSIBLE BY (...) after a function's
 // return type: the result and who may call change nothing that a caller
 // sees, so the clauses are left out.
+bool isResultClauseWord(const astNode* node) {
+  const char* text = spans::textOf(node);
+  return text && (equalsIgnoreCase(text, "RESULT_CACHE") || equalsIgnoreCase(text, "RELIES_ON") ||
+                  equalsIgnoreCase(text, "ACCESSIBLE"));
+}
+
 astNodeList* withoutResultClauses(astNodeList* list) {
+  // Most return types have no clause: no tree for them.
+  bool any = false;
+  for (astListCell* c = listCells(list); c && !any; c = c->next) any = isResultClauseWord(c->value);
+  if (!any) return list;
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
   astNodeList* kept = nullptr;
   bool dropped = false;
-  for (astListCell* c = listCells(list); c; c = c->next) {
-    astNodeToken* token = asToken(c->value);
-    bool clause = token && (equalsIgnoreCase(token->text, "RESULT_CACHE") || equalsIgnoreCase(token->text, "RELIES_ON") ||
-                            equalsIgnoreCase(token->text, "ACCESSIBLE"));
-    if (!clause) {
-      kept = listAppend(kept, c->value);
+  bool inClause = false;
+  for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next) {
+    astNode* first = tree.firstToken(item);
+    const char* text = spans::textOf(first);
+    bool clauseWord = isResultClauseWord(first);
+    // A clause's BY and its parenthesised lists (a group, or read as the
+    // call of its word) go with it.
+    inClause = clauseWord || (inClause && text && (equalsIgnoreCase(text, "BY") || spans::isOpen(first)));
+    if (inClause) {
+      dropped = true;
       continue;
     }
-    dropped = true;
-    // The clause's words and its parenthesised list.
-    while (c->next) {
-      astNodeToken* next = asToken(c->next->value);
-      if (!next || !next->text) break;
-      if (equalsIgnoreCase(next->text, "BY")) {
-        c = c->next;
-        continue;
-      }
-      if (!spans::isOpen(next)) break;
-      c = spans::closingCell(c->next);
-      if (!c) break;
-    }
-    if (!c) break;
+    std::for_each(tokens.begin() + tree[item].begin, tokens.begin() + tree[item].end,
+                  [&kept](astNode* token) { kept = listAppend(kept, token); });
   }
   if (!dropped || !kept) return list;
   kept->parent = list->parent;
@@ -626,14 +631,25 @@ void settleCastType(astNodeToken* token, TransformState* state) {
   if (!list) return;
   astListCell* open = state->currentCell->next;
   if (!open || !spans::isOpen(open->value)) return;
-  // The datatype follows the last AS of the call's own level.
-  astListCell* as = nullptr;
-  spans::eachOutsideGroups(open->next, [&as](astListCell* c, astListCell*) {
-    if (textIs(c->value, "AS")) as = c;
-    return true;
-  });
-  astListCell* close = spans::closingCell(open);
-  if (!as || !close || as->next == close) return;
+  // The tokens from CAST on: its call is the first item they read as.
+  std::vector<astListCell*> cells;
+  expr::Tokens tokens;
+  for (astListCell* c = state->currentCell; c; c = c->next) {
+    cells.push_back(c);
+    tokens.push_back(c->value);
+  }
+  expr::Tree tree(tokens);
+  int call = tree.callNamedAt(0);
+  if (call < 0 || !tree[call].closed) return;
+  // The datatype follows the last AS among the call's own items.
+  int asItem = -1;
+  for (int argument = tree.child(call, 1); argument >= 0; argument = tree[argument].next)
+    for (int item = tree[argument].child; item >= 0; item = tree[item].next)
+      if (tree[item].kind == expr::Kind::TOKEN && textIs(tree.firstToken(item), "AS")) asItem = item;
+  if (asItem < 0) return;
+  astListCell* as = cells[tree[asItem].begin];
+  astListCell* close = cells[tree[call].end - 1];
+  if (as->next == close) return;
   astNodeList* type = nullptr;
   for (astListCell* c = as->next; c != close; c = c->next) type = listAppend(type, c->value);
   // Mapped as a variable's type is: in the expression's scope, with a length.

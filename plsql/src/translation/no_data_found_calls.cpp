@@ -113,7 +113,10 @@ void NoDataFoundCalls::noteRoutines(astNode* root) {
 bool NoDataFoundCalls::takes(const astNodeHandler* handler) const {
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
-    if (name && (equalsIgnoreCase(name->text, "SQLEXCEPTION") || equalsIgnoreCase(name->text, ndfCondition_.c_str())))
+    if (!name) continue;
+    std::string_view sqlstate = conditionSqlstate(c->value);
+    if (equalsIgnoreCase(name->text, "SQLEXCEPTION") ||
+        (ndfMapped_ ? sqlstate == ndfState_ : sqlstate.empty() && equalsIgnoreCase(name->text, ndfState_.c_str())))
       return true;
   }
   return false;
@@ -232,7 +235,7 @@ void NoDataFoundCalls::settle(TransformState* state, const std::vector<DataAcces
   if (sqlCalls.empty()) return;
   const char* ndf = sqlstateForName("NO_DATA_FOUND", state);
   ndfState_ = ndf ? ndf : "NO_DATA_FOUND";
-  ndfCondition_ = ndf ? "SQLSTATE '" + ndfState_ + "'" : ndfState_;
+  ndfMapped_ = ndf != nullptr;
   noteRoutines(state->root);
   // The routines that the calls in SQL may reach, each walked once.
   std::vector<int> reach;

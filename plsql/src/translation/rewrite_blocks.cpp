@@ -1,6 +1,7 @@
 // The rewriting walk's steps for blocks and exceptions: the uses of SQL%
 // attributes and error values, handlers, RAISE, RAISE_APPLICATION_ERROR,
 // pragmas, and the SQLSTATEs of exceptions.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "deep_walk.h"
+#include "expression_tree.h"
 #include "kind_index.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -250,8 +252,8 @@ bool isUserException(const astNodeExceptionDecl* decl) { return decl && !decl->s
 // What a transformed handler condition stands for in the target: the
 // SQLSTATE of a condition declared for one in an enclosing block, else the
 // condition as written.
-std::string conditionKey(const char* name, astNode* from, TransformState* state) {
-  if (std::strncmp(name, "SQLSTATE '", 10) == 0) return std::string(name + 10, 5);
+std::string conditionKey(const astNode* condition, const char* name, astNode* from, TransformState* state) {
+  if (std::string_view sqlstate = conditionSqlstate(condition); !sqlstate.empty()) return std::string(sqlstate);
   if (std::strcmp(name, "SQLEXCEPTION") == 0) return name;
   astNodeExceptionDecl* decl = declaredException(name, from, state);
   return decl && decl->sqlstate ? std::string(decl->sqlstate) : upperText(name);
@@ -351,7 +353,7 @@ void dropRepeatedConditions(astNodeBlock* block, TransformState* state) {
     for (astListCell* c = listCells(handler->conditions); c;) {
       astListCell* next = c->next;
       astNodeToken* name = conditionName(c->value);
-      std::string key = name && name->text ? conditionKey(name->text, block, state) : std::string();
+      std::string key = name && name->text ? conditionKey(c->value, name->text, block, state) : std::string();
       if (!key.empty() && !seen.insert(key).second)
         listRemoveAfter(handler->conditions, c, previous);
       else
@@ -478,7 +480,9 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
     if (!name || !name->text) continue;
-    if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
+    if (!conditionSqlstate(c->value).empty()) {
+      takes.other = true;
+    } else if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
       takes.other = true;
       takes.user = takes.user || state->bodyRaisesUser;
     } else if (isUserException(declaredException(name->text, handler, state))) {
@@ -524,8 +528,14 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
     if (equalsIgnoreCase(name->text, "OTHERS")) {
       name->text = poolBumpStrdup("SQLEXCEPTION");
     } else if (sqlstate) {
-      char* text = concat(concat("SQLSTATE '", sqlstate), "'");
-      name->text = text;
+      // SQLSTATE and the state, a token each, in the place of the name.
+      astNodeList* written =
+          listAppend(tokenList("SQLSTATE", name->line), makeToken(concat(concat("'", sqlstate), "'"), name->line));
+      if (c->value->kind == AST_LIST) {
+        spliceTokens(nodeAs<astNodeList>(c->value), listCells(nodeAs<astNodeList>(c->value)), written);
+      } else {
+        c->value = adopt(written, handler);
+      }
     }
   }
   // The handler's statements become a block; an empty handler gets an empty
@@ -604,16 +614,24 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
   }
 }
 
-// The message argument of RAISE_APPLICATION_ERROR: the tokens up to a comma
-// outside parentheses (a third argument, the keep-errors flag, has no
-// counterpart in the target).
+// The message argument of RAISE_APPLICATION_ERROR: the arguments after the
+// number read as a sequence, and the tokens before the first comma of it (a
+// third argument, the keep-errors flag, has no counterpart in the target).
 astNodeList* messageArgument(astNodeList* parms) {
-  astListCell* comma = nullptr;
-  std::vector<astNode*> message = spans::upToComma(listCells(parms), &comma);
+  // Most calls pass the message alone, with no comma anywhere.
+  bool comma = false;
+  for (astListCell* c = listCells(parms); c && !comma; c = c->next) comma = spans::isComma(c->value);
   if (!comma) return parms;
-  astNodeList* list = nullptr;
-  for (astNode* node : message) list = listAppend(list, node);
-  return list;
+  expr::Tokens tokens = spans::nodesOf(listCells(parms));
+  expr::Tree tree(tokens);
+  for (int item = tree[tree.root()].child; item >= 0; item = tree[item].next) {
+    if (tree[item].kind != expr::Kind::TOKEN || !spans::isComma(tree.firstToken(item))) continue;
+    astNodeList* list = nullptr;
+    std::for_each(tokens.begin(), tokens.begin() + tree[item].begin,
+                  [&list](astNode* token) { list = listAppend(list, token); });
+    return list;
+  }
+  return parms;
 }
 
 void transformRaiseApp(astNodeRaiseApp* node, TransformState* state) {

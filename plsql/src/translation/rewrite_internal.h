@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "findings.h"
 #include "plsql_parser.hpp"
@@ -58,6 +59,8 @@ bool holdsToken(const astNodeList* list, int code);
 astNodeToken* firstToken(const astNodeList* list);
 // The name token of a handler's condition (a token, or a list of them).
 astNodeToken* conditionName(astNode* condition);
+// The state of a handler condition written SQLSTATE '.....', or empty.
+std::string_view conditionSqlstate(const astNode* condition);
 // Appends the elements of `from` (same nodes, new cells).
 astNodeList* appendElements(astNodeList* list, const astNodeList* from);
 // Sets the parent of every element of `list` to the list and the list's to

@@ -667,7 +667,7 @@ void transformDynamic(astNodeDynamic* node, TransformState* state) {
 
   astNodeBlock* block = astMake<astNodeBlock>(node->line);
   // Room for the longest statement the target prepares (2 MB).
-  astNodeVarDecl* text = newVarDecl(node->line, tokenList(SYSZUL_STMT_TEXT, -1), tokenList("CLOB(2M)", -1), nullptr);
+  astNodeVarDecl* text = newVarDecl(node->line, tokenList(SYSZUL_STMT_TEXT, -1), madeTokens("CLOB(2M)", -1), nullptr);
   block->declarations = listNew(text);
   astNodeExecute* execute = astMake<astNodeExecute>(node->line);
   execute->into = outBinds;

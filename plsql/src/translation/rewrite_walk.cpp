@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -191,6 +192,18 @@ bool holdsToken(const astNodeList* list, int code) {
 astNodeToken* conditionName(astNode* condition) {
   return condition && condition->kind == AST_LIST ? firstToken(nodeAs<astNodeList>(condition))
                                                   : asToken(condition);
+}
+
+std::string_view conditionSqlstate(const astNode* condition) {
+  if (!condition || condition->kind != AST_LIST) return {};
+  const astListCell* c = nodeAs<const astNodeList>(condition)->head;
+  const astNodeToken* word = c ? asToken(c->value) : nullptr;
+  const astNodeToken* state = c && c->next ? asToken(c->next->value) : nullptr;
+  if (!word || !word->text || std::strcmp(word->text, "SQLSTATE") != 0 || !state || !state->text ||
+      state->text[0] != '\'')
+    return {};
+  std::string_view text(state->text);
+  return text.size() < 2 ? std::string_view() : text.substr(1, text.size() - 2);
 }
 
 astNodeList* appendElements(astNodeList* list, const astNodeList* from) {

@@ -160,7 +160,7 @@ class NoDataFoundCalls {
   void noteCalls(astNodeList* list);
   void walk(Routine& routine);
   std::string ndfState_;      // NO_DATA_FOUND as a RAISE names it
-  std::string ndfCondition_;  // and as a handler does
+  bool ndfMapped_ = false;    // a handler names it by that state
   FoldedIndex names_;
   RoutineKey keys_;
   std::vector<Routine> routines_;

@@ -201,7 +201,12 @@ void emitHandler(astNode* node, EmitterState* state) {
   for (astListCell* c = emitCells(handler->conditions); c; c = c->next) {
     emitNewLine(state, node);
     emitAppend(state, "DECLARE EXIT HANDLER FOR ");
-    emitStatement(c->value, state);
+    // A condition of several tokens (SQLSTATE and its state) is spaced as
+    // any token list.
+    if (c->value && c->value->kind == AST_LIST)
+      emitTokensOf(c->value, state);
+    else
+      emitStatement(c->value, state);
     emitAppend(state, "\n");
     state->depth += 2;
     emitStatement(handler->body, state);

@@ -179,24 +179,4 @@ inline std::vector<astNode*> nodesOf(astListCell* first, astListCell* end = null
   return nodes;
 }
 
-// The tokens of a list before the first comma outside parentheses, from
-// `first` on; the cell of that comma in *comma (null when there is none).
-inline std::vector<astNode*> upToComma(astListCell* first, astListCell** comma) {
-  std::vector<astNode*> part;
-  int depth = 0;
-  *comma = nullptr;
-  for (astListCell* c = first; c; c = c->next) {
-    if (depth == 0 && isComma(c->value)) {
-      *comma = c;
-      break;
-    }
-    if (isOpen(c->value))
-      ++depth;
-    else if (isClose(c->value) && depth > 0)
-      --depth;
-    part.push_back(c->value);
-  }
-  return part;
-}
-
 }  // namespace spans

@@ -328,7 +328,10 @@ struct WrittenWalk {
       case AST_HANDLER: {
         auto* handler = nodeAs<astNodeHandler>(n);
         for (astListCell* c = cellsOf(handler->conditions); c; c = c->next) {
-          node(c->value);
+          if (c->value && c->value->kind == AST_LIST)
+            tokens(c->value);
+          else
+            node(c->value);
           node(handler->body);
         }
         return;
