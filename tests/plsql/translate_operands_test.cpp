@@ -12,144 +12,75 @@ namespace {
 
 using namespace translate_test;
 
+// The lines many expected texts share.
+const std::string kX = "  DECLARE x NUMBER;\n";
+const std::string kXS = kX + "  DECLARE s VARCHAR2(100);\n";
+const std::string kXA = kX + "  DECLARE a NUMBER;\n";
+// A divisor as division writes it: tested for zero, then taken.
+std::string guarded(const std::string& divisor) {
+  return "CASE " + divisor + " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + divisor + " END";
+}
+std::string divided(const std::string& dividend, const std::string& divisor) {
+  return "DECFLOAT(" + dividend + ") / " + guarded(divisor);
+}
+
 // Each operand reads as one, so that the operator beside it takes its form:
 // exact division, POWER for **.
 const SoundCase kOperands[] = {
-    {"FloatAndDoubleLiterals", false,
-     "DECLARE x NUMBER; BEGIN x := 2f ** 2; x := x / 2d; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = POWER(DECFLOAT(2f), 2);\n"
-     "  SET x = DECFLOAT(x) / CASE 2d WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE 2d END;\n"
-     "END@\n",
-     ""},
+    {"FloatAndDoubleLiterals", false, "DECLARE x NUMBER; BEGIN x := 2f ** 2; x := x / 2d; END;\n/\n",
+     anonymousBlock(kX + "  SET x = POWER(DECFLOAT(2f), 2);\n  SET x = " + divided("x", "2d") + ";\n"), ""},
     {"InquiryDirectives", false,
-     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / $$PLSQL_LINE; s := $$PLSQL_UNIT || 'a'; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE s VARCHAR2(100);\n"
-     "  SET x = DECFLOAT(x) / CASE $$PLSQL_LINE WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE $$PLSQL_LINE END;\n"
-     "  SET s = $$PLSQL_UNIT || 'a';\n"
-     "END@\n",
-     ""},
+     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / $$PLSQL_LINE; s := $$PLSQL_UNIT || 'a'; END;\n/\n",
+     anonymousBlock(kXS + "  SET x = " + divided("x", "$$PLSQL_LINE") + ";\n  SET s = $$PLSQL_UNIT || 'a';\n"), ""},
     {"SqlcodeAndSqlerrmAnywhere", false,
-     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / SQLCODE; s := SQLERRM(-1) || 'a'; EXCEPTION WHEN OTHERS THEN x := x / SQLCODE; s := SQLERRM(SQLCODE); END;\n"
+     "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / SQLCODE; s := SQLERRM(-1) || 'a'; EXCEPTION WHEN OTHERS THEN x "
+     ":= x / SQLCODE; s := SQLERRM(SQLCODE); END;\n"
      "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE s VARCHAR2(100);\n"
-     "  DECLARE SQLSTATE CHAR(5) DEFAULT '00000';\n"
-     "  DECLARE SQLCODE INTEGER DEFAULT 0;\n"
-     "  DECLARE SYSZULINTERNAL_SQLCODE INTEGER DEFAULT 0;\n"
-     "  DECLARE SYSZULINTERNAL_SQLSTATE CHAR(5) DEFAULT '00000';\n"
-     "  DECLARE SYSZULINTERNAL_SQLERRM VARCHAR(32672);\n"
-     "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\n"
-     "  BEGIN\n"
-     "  VALUES(SQLCODE, SQLSTATE) INTO SYSZULINTERNAL_SQLCODE, SYSZULINTERNAL_SQLSTATE;\n"
-     "  SET SYSZULINTERNAL_SQLERRM = SQLERRM(SYSZULINTERNAL_SQLCODE);\n"
-     "  SET x = DECFLOAT(x) / CASE SYSZULINTERNAL_SQLCODE WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_SQLCODE END;\n"
-     "  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n"
-     "  END;\n"
-     "  SET x = DECFLOAT(x) / CASE 0 WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE 0 END;\n"
-     "  SET s = SQLERRM(- 1) || 'a';\n"
-     "END@\n",
+     anonymousBlock(kXS + kErrorVariables +
+                    exitHandler("SQLEXCEPTION", "  SET x = " + divided("x", "SYSZULINTERNAL_SQLCODE") +
+                                                    ";\n  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n") +
+                    "  SET x = " + divided("x", "0") + ";\n  SET s = SQLERRM(- 1) || 'a';\n"),
      "SQLCODE outside an exception handler not supported|2|1|SQLCODE|SQLCODE\n"},
-    {"RemoteNames", false,
-     "DECLARE x NUMBER; BEGIN x := x / n@lnk; x := f@lnk(x) ** 2; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = DECFLOAT(x) / CASE n@lnk WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE n@lnk END;\n"
-     "  SET x = POWER(DECFLOAT(f@lnk(x)), 2);\n"
-     "END@\n",
-     ""},
-    {"HostVariables", false,
-     "DECLARE x NUMBER; BEGIN x := x / :h; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = DECFLOAT(x) / CASE :h WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE :h END;\n"
-     "END@\n",
-     ""},
+    {"RemoteNames", false, "DECLARE x NUMBER; BEGIN x := x / n@lnk; x := f@lnk(x) ** 2; END;\n/\n",
+     anonymousBlock(kX + "  SET x = " + divided("x", "n@lnk") + ";\n  SET x = POWER(DECFLOAT(f@lnk(x)), 2);\n"), ""},
+    {"HostVariables", false, "DECLARE x NUMBER; BEGIN x := x / :h; END;\n/\n",
+     anonymousBlock(kX + "  SET x = " + divided("x", ":h") + ";\n"), ""},
     {"PriorInAQuery", false,
-     "DECLARE x NUMBER; BEGIN SELECT a / b INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  BEGIN\n"
-     "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
-     "  BEGIN\n"
-     "  SIGNAL SQLSTATE 'UDNDF';\n"
-     "  END;\n"
-     "  SELECT DECFLOAT(a) / CASE b WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE b END INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent;\n"
-     "  END;\n"
-     "END@\n",
+     "DECLARE x NUMBER; BEGIN SELECT a / b INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent; END;\n/\n",
+     anonymousBlock(kX + kNoRowGuard + "  SELECT " + divided("a", "b") +
+                    " INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent;\n  END;\n"),
      ""},
     {"CollectionMethods", false,
-     "DECLARE TYPE tab IS TABLE OF NUMBER; t tab; x NUMBER; BEGIN x := x / t.COUNT; x := t.LAST ** 2; IF t.EXISTS(1) AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n"
+     "DECLARE TYPE tab IS TABLE OF NUMBER; t tab; x NUMBER; BEGIN x := x / t.COUNT; x := t.LAST ** 2; IF t.EXISTS(1) "
+     "AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n"
      "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE TYPE tab AS NUMBER ARRAY[];\n"
-     "  DECLARE t tab;\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = DECFLOAT(x) / CASE t.COUNT WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t.COUNT END;\n"
-     "  SET x = POWER(DECFLOAT(t.LAST), 2);\n"
-     "\n"
-     "  IF t.EXISTS(1) AND DECFLOAT(x) / CASE t.FIRST WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t.FIRST END > 0 THEN\n"
-     "  SET x = 1;\n"
-     "  END IF;\n"
-     "\n"
-     "END@\n",
+     anonymousBlock("  DECLARE TYPE tab AS NUMBER ARRAY[];\n  DECLARE t tab;\n" + kX + "  SET x = " +
+                    divided("x", "t.COUNT") + ";\n  SET x = POWER(DECFLOAT(t.LAST), 2);\n\n  IF t.EXISTS(1) AND " +
+                    divided("x", "t.FIRST") + " > 0 THEN\n  SET x = 1;\n  END IF;\n\n"),
      "Collection method COUNT not supported|2|1|t.COUNT|t.COUNT\n"
      "Collection method LAST not supported|2|1|t.LAST|t.LAST\n"
      "Collection method EXISTS not supported|2|1|t.EXISTS|t.EXISTS\n"
      "Collection method FIRST not supported|2|1|t.FIRST|t.FIRST\n"
      "TABLE types cannot be declared within a program|2|1|TYPE <name> IS TABLE...|\n"},
     {"CursorAttributes", false,
-     "DECLARE CURSOR c IS SELECT 1 FROM dual; x NUMBER; BEGIN x := x / c%ROWCOUNT; x := x / SQL%ROWCOUNT; END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n"
-     "  SET x = DECFLOAT(x) / CASE CURSOR_ROWCOUNT(c) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE CURSOR_ROWCOUNT(c) END;\n"
-     "  SET x = DECFLOAT(x) / CASE SYSZULINTERNAL_ROWCOUNT WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_ROWCOUNT END;\n"
-     "END@\n",
+     "DECLARE CURSOR c IS SELECT 1 FROM dual; x NUMBER; BEGIN x := x / c%ROWCOUNT; x := x / SQL%ROWCOUNT; END;\n/\n",
+     anonymousBlock("  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n" + kX +
+                    "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n  SET x = " + divided("x", "CURSOR_ROWCOUNT(c)") +
+                    ";\n  SET x = " + divided("x", "SYSZULINTERNAL_ROWCOUNT") + ";\n"),
      ""},
     {"AnElementsField", false,
-     "DECLARE TYPE r IS RECORD (f NUMBER); TYPE tab IS TABLE OF r; t tab; x NUMBER; BEGIN x := x / t(1).f; x := t(1).f ** 2; END;\n"
+     "DECLARE TYPE r IS RECORD (f NUMBER); TYPE tab IS TABLE OF r; t tab; x NUMBER; BEGIN x := x / t(1).f; x := t(1).f "
+     "** 2; END;\n"
      "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE TYPE tab AS r ARRAY[];\n"
-     "  DECLARE t tab;\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = DECFLOAT(x) / CASE t(1) . f WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE t(1) . f END;\n"
-     "  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"
-     "END@\n",
+     anonymousBlock("  DECLARE TYPE tab AS r ARRAY[];\n  DECLARE t tab;\n" + kX +
+                    "  SET x = " + divided("x", "t(1) . f") + ";\n  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"),
      "Collection element subscript in parentheses not supported|2|1|t|t\n"
      "Collection element subscript in parentheses not supported|2|1|t|t\n"
      "RECORD types cannot be declared within a program|2|1|TYPE <name> IS RECORD...|\n"
      "TABLE types cannot be declared within a program|2|1|TYPE <name> IS TABLE...|\n"},
-    {"NamedArguments", false,
-     "DECLARE x NUMBER; BEGIN x := f(p => x / 2, q => 2 ** x); g(p => x / 3); END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = f(p => DECFLOAT(x) / 2, q => CASE WHEN x = TRUNC(x) THEN POWER(DECFLOAT(2), x) ELSE POWER(DOUBLE(2), x) END);\n"
-     "  CALL g(p => DECFLOAT(x) / 3);\n"
-     "END@\n",
+    {"NamedArguments", false, "DECLARE x NUMBER; BEGIN x := f(p => x / 2, q => 2 ** x); g(p => x / 3); END;\n/\n",
+     anonymousBlock(kX + "  SET x = f(p => DECFLOAT(x) / 2, q => CASE WHEN x = TRUNC(x) THEN POWER(DECFLOAT(2), x) "
+                         "ELSE POWER(DOUBLE(2), x) END);\n  CALL g(p => DECFLOAT(x) / 3);\n"),
      ""},
 };
 
@@ -158,74 +89,31 @@ TEST(TranslateOperands, EveryOperandTakesItsOperatorsForm) { expectSoundCases(kO
 // A value whose tokens make no expression is a syntax error at its line,
 // and the run ends with status 5.
 const SoundCase kMalformed[] = {
-    {"AnOperatorWithoutItsOperand", false,
-     "DECLARE x NUMBER; BEGIN\n"
-     "  x := 1 +;\n"
-     "  x := 2;\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = 1 +;\n"
-     "  SET x = 2;\n"
-     "END@\n",
-     "Malformed expression|0|2|;|  x := 1 +;\n"},
-    {"TwoLiteralsWithNothingBetween", false,
-     "DECLARE x NUMBER; BEGIN\n"
-     "  x := 1 2;\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = 1 2;\n"
-     "END@\n",
-     "Malformed expression|0|2|;|  x := 1 2;\n"},
-    {"ACaseWithoutItsEnd", false,
-     "DECLARE x NUMBER; a BOOLEAN; BEGIN\n"
-     "  x := CASE WHEN a THEN 1;\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE a BOOLEAN;\n"
-     "  SET x = CASE WHEN a THEN 1;\n"
-     "END@\n",
+    {"AnOperatorWithoutItsOperand", false, "DECLARE x NUMBER; BEGIN\n  x := 1 +;\n  x := 2;\nEND;\n/\n",
+     anonymousBlock(kX + "  SET x = 1 +;\n  SET x = 2;\n"), "Malformed expression|0|2|;|  x := 1 +;\n"},
+    {"TwoLiteralsWithNothingBetween", false, "DECLARE x NUMBER; BEGIN\n  x := 1 2;\nEND;\n/\n",
+     anonymousBlock(kX + "  SET x = 1 2;\n"), "Malformed expression|0|2|;|  x := 1 2;\n"},
+    {"ACaseWithoutItsEnd", false, "DECLARE x NUMBER; a BOOLEAN; BEGIN\n  x := CASE WHEN a THEN 1;\nEND;\n/\n",
+     anonymousBlock(kX + "  DECLARE a BOOLEAN;\n  SET x = CASE WHEN a THEN 1;\n"),
      "Malformed expression|0|2|;|  x := CASE WHEN a THEN 1;\n"},
-    {"AnEmptyArgument", false,
-     "DECLARE x NUMBER; BEGIN\n"
-     "  f(1,);\n"
-     "  x := g(, 2);\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  CALL f(1,);\n"
-     "  SET x = g(, 2);\n"
-     "END@\n",
+    {"AnEmptyArgument", false, "DECLARE x NUMBER; BEGIN\n  f(1,);\n  x := g(, 2);\nEND;\n/\n",
+     anonymousBlock(kX + "  CALL f(1,);\n  SET x = g(, 2);\n"),
      "Malformed expression|0|2|;|  f(1,);\n"
      "Malformed expression|0|3|;|  x := g(, 2);\n"},
+    // Conditions of IF and WHILE that end in an operator, over x and a.
     {"AConditionEndingInAnOperator", false,
-     "DECLARE x NUMBER; a NUMBER; BEGIN\n"
-     "  IF a + THEN\n"
-     "    x := 1;\n"
-     "  END IF;\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE a NUMBER;\n"
-     "\n"
-     "  IF a + THEN\n"
-     "  SET x = 1;\n"
-     "  END IF;\n"
-     "\n"
-     "END@\n",
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n  IF a + THEN\n    x := 1;\n  END IF;\nEND;\n/\n",
+     anonymousBlock(kXA + "\n  IF a + THEN\n  SET x = 1;\n  END IF;\n\n"),
      "Malformed expression|0|2|THEN|  IF a + THEN\n"},
+    {"AWhileConditionEndingInAnOperator", false,
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n  WHILE a < LOOP\n    x := 1;\n  END LOOP;\n"
+     "  FOR i IN 1..a LOOP x := 2; END LOOP;\nEND;\n/\n",
+     anonymousBlock(kXA +
+                    "\n  WHILE a < DO\n  SET x = 1;\n  END WHILE;\n\n  BEGIN\n  DECLARE i INTEGER DEFAULT 1;\n"
+                    "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(a, 0);\n\n"
+                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n  SET x = 2;\n" +
+                    numericLoopEnd("i")),
+     "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
     {"DefaultsReturnsAndExits", false,
      "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
      "  x NUMBER := 1 -;\n"
@@ -236,57 +124,17 @@ const SoundCase kMalformed[] = {
      "  RETURN x / ;\n"
      "END;\n"
      "/\n",
-     "[2]\n"
-     "CREATE OR REPLACE FUNCTION f(\n"
-     "p NUMBER DEFAULT * 2) SPECIFIC f\n"
-     "RETURNS NUMBER\n"
-     "LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  SET x = 1 -;\n"
-     "\n"
-     "  SYSZULINTERNAL_00000001: LOOP\n"
-     "  IF x > AND x < 2 THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
-     "  END LOOP SYSZULINTERNAL_00000001;\n"
-     "\n"
-     "  RETURN x /;\n"
-     "  END@\n"
-     "\n"
-     "\n",
+     "[2]\nCREATE OR REPLACE FUNCTION f(\np NUMBER DEFAULT * 2) SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n" +
+         kX +
+         "  SET x = 1 -;\n\n  SYSZULINTERNAL_00000001: LOOP\n"
+         "  IF x > AND x < 2 THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
+         "  END LOOP SYSZULINTERNAL_00000001;\n\n  RETURN x /;\n" +
+         kRoutineEnd,
      "Malformed expression|0|1|)|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
      "Malformed expression|0|2|;|  x NUMBER := 1 -;\n"
      "Malformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
      "Malformed expression|0|7|;|  RETURN x / ;\n"},
-    {"AWhileConditionEndingInAnOperator", false,
-     "DECLARE x NUMBER; a NUMBER; BEGIN\n"
-     "  WHILE a < LOOP\n"
-     "    x := 1;\n"
-     "  END LOOP;\n"
-     "  FOR i IN 1..a LOOP x := 2; END LOOP;\n"
-     "END;\n"
-     "/\n",
-     "[4]\n"
-     "BEGIN\n"
-     "  DECLARE x NUMBER;\n"
-     "  DECLARE a NUMBER;\n"
-     "\n"
-     "  WHILE a < DO\n"
-     "  SET x = 1;\n"
-     "  END WHILE;\n"
-     "\n"
-     "  BEGIN\n"
-     "  DECLARE i INTEGER DEFAULT 1;\n"
-     "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
-     "  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(a, 0);\n"
-     "\n"
-     "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n"
-     "  SET x = 2;\n"
-     "  SET i = i + 1;\n"
-     "  END WHILE;\n"
-     "\n"
-     "  END;\n"
-     "END@\n",
-     "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
 };
 
 TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(kMalformed); }
@@ -350,14 +198,25 @@ std::string bodyOf(const std::string& statement, const char* declarations = "  x
 // Calls nested many thousands deep, whose form leaves them as they are,
 // come out as they went in.
 TEST(TranslateOperands, DeepCallsStayAsWritten) {
+  struct Case {
+    const char* target;
+    const char* open;
+    const char* seed;
+    const char* close;
+    const char* declarations;
+  };
+  const Case cases[] = {
+      {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"},
+      {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
+      {"s", "REGEXP_REPLACE(", "s", ", 'a', 'b')", "  x NUMBER;\n  s VARCHAR2(10);\n"},
+  };
   const size_t depth = 20000;
-  EXPECT_EQ(bodyOf("x := " + repeated("NVL(", depth) + "a" + repeated(", 0)", depth) + ";"),
-            "SET x = " + repeated("NVL(", depth) + "a" + repeated(", 0)", depth));
-  EXPECT_EQ(bodyOf("x := " + repeated("NVL2(a, ", depth) + "a" + repeated(", 0)", depth) + ";"),
-            "SET x = " + repeated("NVL2(a, ", depth) + "a" + repeated(", 0)", depth));
-  EXPECT_EQ(bodyOf("s := " + repeated("REGEXP_REPLACE(", depth) + "s" + repeated(", 'a', 'b')", depth) + ";",
-                   "  x NUMBER;\n  s VARCHAR2(10);\n"),
-            "SET s = " + repeated("REGEXP_REPLACE(", depth) + "s" + repeated(", 'a', 'b')", depth));
+  for (const Case& c : cases) {
+    const std::string nested = repeated(c.open, depth) + c.seed + repeated(c.close, depth);
+    EXPECT_EQ(bodyOf(std::string(c.target) + " := " + nested + ";", c.declarations),
+              std::string("SET ") + c.target + " = " + nested)
+        << c.open;
+  }
 }
 
 // Each ** of a chain is one POWER, each long exponent read once: the text
@@ -381,8 +240,8 @@ TEST(TranslateOperands, NestedAggregateDivisorsAreWrittenOnce) {
     std::string query;
     for (size_t i = 0; i < levels; ++i) query += "SUM(c" + std::to_string(i) + ") / (";
     query += "COUNT(*)" + repeated(")", levels);
-    std::string source = "CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query +
-                         " INTO x FROM t;\nEND;\n/\n";
+    std::string source =
+        "CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query + " INTO x FROM t;\nEND;\n/\n";
     TranslateResult r = translateRun(source.c_str(), false);
     EXPECT_EQ(r.status, 0) << errorsText(r);
     return recordsText(r);

@@ -5,6 +5,7 @@
 // rows, the columns of tables the source creates) and the function table.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "translate_fixture.h"
@@ -12,6 +13,15 @@
 namespace {
 
 using namespace translate_test;
+
+// IF condition THEN NULL; END IF; once for each condition, as the translation
+// writes them one after another.
+std::string emptyIfs(std::initializer_list<const char*> conditions) {
+  std::string text;
+  for (const char* condition : conditions)
+    text += std::string("\n  IF ") + condition + " THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n";
+  return text;
+}
 
 const SoundCase kCases[] = {
     // A string joined inside arithmetic, or a string literal multiplied, gives a
@@ -28,24 +38,12 @@ const SoundCase kCases[] = {
      "  i := a || b;\n"
      "END;\n"
      "/\n",
-     "[1]\n"
-     "CREATE PROCEDURE joined(\n"
-     "IN a VARCHAR2(4096), \n"
-     "IN b VARCHAR2(4096), \n"
-     "IN x NUMBER) SPECIFIC joined\n"
-     "LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE i INTEGER;\n"
-     "  DECLARE m NUMBER(6, 2);\n"
-     "  SET i = ROUND(LENGTH4(a || b) / DECFLOAT(3), 0);\n"
-     "  SET m = ROUND(LENGTH4(a || b) / DECFLOAT(3), 2);\n"
-     "  SET i = ROUND('2' * DECFLOAT(x) / 3, 0);\n"
-     "  SET m = ROUND('2' * DECFLOAT(x) / 3, 2);\n"
-     "  SET i = ROUND(LENGTH4(a) / DECFLOAT(3), 0);\n"
-     "  SET i = a || b;\n"
-     "  END@\n"
-     "\n"
-     "\n",
+     routineHead("joined", {"IN a VARCHAR2(4096)", "IN b VARCHAR2(4096)", "IN x NUMBER"}) +
+         "  DECLARE i INTEGER;\n  DECLARE m NUMBER(6, 2);\n  SET i = ROUND(LENGTH4(a || b) / DECFLOAT(3), 0);\n"
+         "  SET m = ROUND(LENGTH4(a || b) / DECFLOAT(3), 2);\n  SET i = ROUND('2' * DECFLOAT(x) / 3, 0);\n"
+         "  SET m = ROUND('2' * DECFLOAT(x) / 3, 2);\n  SET i = ROUND(LENGTH4(a) / DECFLOAT(3), 0);\n"
+         "  SET i = a || b;\n" +
+         kRoutineEnd,
      ""},
 
     // NVL and DECODE whose first result is a string by its function's row (SUBSTR,
@@ -64,22 +62,11 @@ const SoundCase kCases[] = {
      "  s := NVL(rec.n, 0);\n"
      "END;\n"
      "/\n",
-     "[1]\n"
-     "CREATE PROCEDURE firsts(\n"
-     "IN code VARCHAR2(4096), \n"
-     "IN kind VARCHAR(254)) SPECIFIC firsts\n"
-     "LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE rec pair;\n"
-     "  DECLARE s VARCHAR2(10);\n"
-     "  SET s = NVL(SUBSTR4(code, 1, 2), '0');\n"
-     "  SET s = NVL(TRIM(code), '0');\n"
-     "  SET s = NVL(rec.c, '0');\n"
-     "  SET s = DECODE(kind, 'A', UPPER(code), '0');\n"
-     "  SET s = NVL(rec.n, 0);\n"
-     "  END@\n"
-     "\n"
-     "\n",
+     routineHead("firsts", {"IN code VARCHAR2(4096)", "IN kind VARCHAR(254)"}) +
+         "  DECLARE rec pair;\n  DECLARE s VARCHAR2(10);\n  SET s = NVL(SUBSTR4(code, 1, 2), '0');\n"
+         "  SET s = NVL(TRIM(code), '0');\n  SET s = NVL(rec.c, '0');\n  SET s = DECODE(kind, 'A', UPPER(code), '0');\n"
+         "  SET s = NVL(rec.n, 0);\n" +
+         kRoutineEnd,
      "RECORD types cannot be declared within a program|2|2|TYPE <name> IS RECORD...|\n"},
 
     // Differences of DATEs told by a %ROWTYPE's field, a %TYPE anchored to a
@@ -104,40 +91,14 @@ const SoundCase kCases[] = {
      "  i := SYSDATE - r.id;\n"
      "END;\n"
      "/\n",
-     "[1]\n"
-     "CREATE PROCEDURE ages SPECIFIC ages\n"
-     "LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE r ANCHOR TO ROW orders;\n"
-     "  DECLARE d ANCHOR TO orders.created;\n"
-     "  DECLARE i INTEGER;\n"
-     "  DECLARE cur CURSOR CONSTANT (CURSOR FOR SELECT created FROM orders);\n"
-     "  SET i = ROUND(SYSDATE - r.created, 0);\n"
-     "  SET i = ROUND(SYSDATE - d, 0);\n"
-     "  SET i = ROUND(LAST_DAY(d) - d, 0);\n"
-     "  BEGIN\n"
-     "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
-     "  BEGIN\n"
-     "  SIGNAL SQLSTATE 'UDNDF';\n"
-     "  END;\n"
-     "  SELECT ROUND(SYSDATE - created, 0) INTO i FROM orders WHERE id = 1;\n"
-     "  END;\n"
-     "  BEGIN\n"
-     "  DECLARE c ANCHOR TO ROW cur;\n"
-     "  OPEN cur;\n"
-     "\n"
-     "  SYSZULINTERNAL_00000001: LOOP\n"
-     "  FETCH cur INTO c;\n"
-     "  IF cur IS NOT FOUND THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
-     "  SET i = ROUND(SYSDATE - c.created, 0);\n"
-     "  END LOOP SYSZULINTERNAL_00000001;\n"
-     "\n"
-     "  CLOSE cur ;\n"
-     "  END;\n"
-     "  SET i = SYSDATE - r.id;\n"
-     "  END@\n"
-     "\n"
-     "\n",
+     routineHead("ages", {}) +
+         "  DECLARE r ANCHOR TO ROW orders;\n  DECLARE d ANCHOR TO orders.created;\n  DECLARE i INTEGER;\n"
+         "  DECLARE cur CURSOR CONSTANT (CURSOR FOR SELECT created FROM orders);\n"
+         "  SET i = ROUND(SYSDATE - r.created, 0);\n  SET i = ROUND(SYSDATE - d, 0);\n"
+         "  SET i = ROUND(LAST_DAY(d) - d, 0);\n" +
+         kNoRowGuard + "  SELECT ROUND(SYSDATE - created, 0) INTO i FROM orders WHERE id = 1;\n  END;\n" +
+         cursorLoop("", "cur", "c", "SYSZULINTERNAL_00000001", "  SET i = ROUND(SYSDATE - c.created, 0);\n") +
+         "  SET i = SYSDATE - r.id;\n" + kRoutineEnd,
      "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
 
     // SQLCODE in parentheses, or as NVL's first argument, compared with an error
@@ -155,56 +116,15 @@ const SoundCase kCases[] = {
      "  IF ABS(SQLCODE) = 942 THEN NULL; END IF;\n"
      "END;\n"
      "/\n",
-     "[1]\n"
-     "CREATE PROCEDURE drop_it SPECIFIC drop_it\n"
-     "LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE SQLSTATE CHAR(5) DEFAULT '00000';\n"
-     "  DECLARE SQLCODE INTEGER DEFAULT 0;\n"
-     "  DECLARE SYSZULINTERNAL_SQLCODE INTEGER DEFAULT 0;\n"
-     "  DECLARE SYSZULINTERNAL_SQLSTATE CHAR(5) DEFAULT '00000';\n"
-     "  DECLARE SYSZULINTERNAL_SQLERRM VARCHAR(32672);\n"
-     "  DECLARE EXIT HANDLER FOR SQLEXCEPTION\n"
-     "  BEGIN\n"
-     "  VALUES(SQLCODE, SQLSTATE) INTO SYSZULINTERNAL_SQLCODE, SYSZULINTERNAL_SQLSTATE;\n"
-     "  SET SYSZULINTERNAL_SQLERRM = SQLERRM(SYSZULINTERNAL_SQLCODE);\n"
-     "\n"
-     "  IF (SYSZULINTERNAL_SQLCODE) = - 942 THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n"
-     "\n"
-     "  IF NVL(SYSZULINTERNAL_SQLCODE, 0) = - 942 THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n"
-     "\n"
-     "  IF - 942 =((SYSZULINTERNAL_SQLCODE)) THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n"
-     "\n"
-     "  IF NVL(SYSZULINTERNAL_SQLCODE, 0) = 0 THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n"
-     "\n"
-     "  IF ABS(SYSZULINTERNAL_SQLCODE) = 942 THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n"
-     "  END;\n"
-     "  BEGIN\n"
-     "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M) DEFAULT 'DROP TABLE t';\n"
-     "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n"
-     "  END;\n"
-     "  END@\n"
-     "\n"
-     "\n",
+     routineHead("drop_it", {}) + kErrorVariables +
+         exitHandler("SQLEXCEPTION",
+                     emptyIfs({"(SYSZULINTERNAL_SQLCODE) = - 942", "NVL(SYSZULINTERNAL_SQLCODE, 0) = - 942",
+                               "- 942 =((SYSZULINTERNAL_SQLCODE))", "NVL(SYSZULINTERNAL_SQLCODE, 0) = 0",
+                               "ABS(SYSZULINTERNAL_SQLCODE) = 942"})) +
+         dynamicBlock("DROP TABLE t", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd,
      "SQLCODE compared with an error number not supported|2|5|SQLCODE|SQLCODE\n"
      "SQLCODE compared with an error number not supported|2|6|SQLCODE|SQLCODE\n"
      "SQLCODE compared with an error number not supported|2|7|SQLCODE|SQLCODE\n"},
-
 };
 
 TEST(TranslateTypes, WholeTranslations) { expectSoundCases(kCases); }
