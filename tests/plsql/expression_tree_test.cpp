@@ -174,10 +174,11 @@ TEST(ExpressionTree, EveryOperandReads) {
   for (const Case& c : cases) EXPECT_EQ(scannedShape(c.text), c.shape) << c.text;
 }
 
-// A call over a window, WITHIN GROUP or KEEP is one operand with its
-// clauses, an operator's on either side; OVER with no window after it stays
-// a loose word.
-TEST(ExpressionTree, ACallOverAWindowIsOneOperand) {
+// Lists read from made text: a call over a window, WITHIN GROUP or KEEP is
+// one operand with its clauses, an operator's on either side, and OVER with
+// no window after it stays a loose word; a list that a syntax error left has
+// every token read once, and what does not close ends with the list.
+TEST(ExpressionTree, WindowsAndBrokenListsReadWhole) {
   const Case cases[] = {
       {"a / SUM(a) OVER (PARTITION BY d) * 100", "(* (/ a (OVER (SUM a) (( {PARTITION [BY] d}))) 100)"},
       {"SUM(a) OVER () / n", "(/ (OVER (SUM a) (()) n)"},
@@ -188,14 +189,7 @@ TEST(ExpressionTree, ACallOverAWindowIsOneOperand) {
        "(/ a (WITHIN (PERCENTILE_CONT 0.5) (( {[ORDER] [BY] x}) (( {PARTITION [BY] d})))"},
       {"MAX(a) KEEP (DENSE_RANK FIRST ORDER BY b) / 2",
        "(/ (KEEP (MAX a) (( {DENSE_RANK FIRST [ORDER] [BY] b})) 2)"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(madeShape(c.text), c.shape) << c.text;
-}
-
-// A list that a syntax error left: every token is read once, and what does
-// not close ends with the list.
-TEST(ExpressionTree, BrokenListsReadToTheirEnd) {
-  const Case cases[] = {
+      // Broken lists.
       {"f(a, (b + 1", "(f a (( (+ b 1)!)!)"},
       {") a + b (", "{[)] (+ a (b {}!))}"},
       {"CASE WHEN a THEN b", "(CASE {[WHEN] a [THEN] b}!)"},

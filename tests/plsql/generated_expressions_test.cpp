@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,62 +29,47 @@ class Generator {
 
   std::string number(int depth) {
     if (depth <= 0 || chance(3)) return numberOperand();
-    switch (pick(9)) {
-      case 0:
-        return number(depth - 1) + " + " + number(depth - 1);
-      case 1:
-        return number(depth - 1) + " - " + number(depth - 1);
-      case 2:
-        return number(depth - 1) + " * " + number(depth - 1);
-      case 3:
-        return number(depth - 1) + " / " + number(depth - 1);
-      case 4:
-        return numberOperand() + " ** " + numberOperand();
-      case 5:
-        return "-" + numberOperand();
-      case 6:
-        return "(" + number(depth - 1) + ")";
-      case 7:
-        return "CASE WHEN " + truth(depth - 1) + " THEN " + number(depth - 1) + " ELSE " + number(depth - 1) + " END";
-      default:
-        return call(depth);
-    }
+    const int d = depth - 1;
+    const std::function<std::string()> made[] = {
+        [&] { return number(d) + " + " + number(d); },
+        [&] { return number(d) + " - " + number(d); },
+        [&] { return number(d) + " * " + number(d); },
+        [&] { return number(d) + " / " + number(d); },
+        [&] { return numberOperand() + " ** " + numberOperand(); },
+        [&] { return "-" + numberOperand(); },
+        [&] { return "(" + number(d) + ")"; },
+        [&] { return "CASE WHEN " + truth(d) + " THEN " + number(d) + " ELSE " + number(d) + " END"; },
+        [&] { return call(depth); },
+    };
+    return made[pick(9)]();
   }
 
   std::string text(int depth) {
     if (depth <= 0 || chance(2)) return pick({"s", "'abc'", "$$PLSQL_UNIT", "SQLERRM", "s@lnk", "SQLERRM(-1)"});
-    switch (pick(3)) {
-      case 0:
-        return text(depth - 1) + " || " + text(depth - 1);
-      case 1:
-        return "SUBSTR(" + text(depth - 1) + ", " + number(depth - 1) + ")";
-      default:
-        return "NVL(" + text(depth - 1) + ", " + text(depth - 1) + ")";
-    }
+    const int d = depth - 1;
+    const std::function<std::string()> made[] = {
+        [&] { return text(d) + " || " + text(d); },
+        [&] { return "SUBSTR(" + text(d) + ", " + number(d) + ")"; },
+        [&] { return "NVL(" + text(d) + ", " + text(d) + ")"; },
+    };
+    return made[pick(3)]();
   }
 
   std::string truth(int depth) {
     if (depth <= 0) return number(0) + " = " + number(0);
-    switch (pick(9)) {
-      case 0:
-        return truth(depth - 1) + " AND " + truth(depth - 1);
-      case 1:
-        return truth(depth - 1) + " OR " + truth(depth - 1);
-      case 2:
-        return "NOT " + truth(depth - 1);
-      case 3:
-        return number(depth - 1) + " BETWEEN " + number(depth - 1) + " AND " + number(depth - 1);
-      case 4:
-        return text(depth - 1) + " LIKE 'a%'";
-      case 5:
-        return number(depth - 1) + " IN (" + number(0) + ", " + number(0) + ")";
-      case 6:
-        return number(depth - 1) + " IS NOT NULL";
-      case 7:
-        return pick({"t.EXISTS(1)", "c%FOUND", "SQL%NOTFOUND", "b"});
-      default:
-        return number(depth - 1) + pick({" < ", " >= ", " <> ", " != "}) + number(depth - 1);
-    }
+    const int d = depth - 1;
+    const std::function<std::string()> made[] = {
+        [&] { return truth(d) + " AND " + truth(d); },
+        [&] { return truth(d) + " OR " + truth(d); },
+        [&] { return "NOT " + truth(d); },
+        [&] { return number(d) + " BETWEEN " + number(d) + " AND " + number(d); },
+        [&] { return text(d) + " LIKE 'a%'"; },
+        [&] { return number(d) + " IN (" + number(0) + ", " + number(0) + ")"; },
+        [&] { return number(d) + " IS NOT NULL"; },
+        [&] { return pick({"t.EXISTS(1)", "c%FOUND", "SQL%NOTFOUND", "b"}); },
+        [&] { return number(d) + pick({" < ", " >= ", " <> ", " != "}) + number(d); },
+    };
+    return made[pick(9)]();
   }
 
  private:
@@ -93,16 +79,14 @@ class Generator {
   }
 
   std::string call(int depth) {
-    switch (pick(4)) {
-      case 0:
-        return "NVL(" + number(depth - 1) + ", " + number(depth - 1) + ")";
-      case 1:
-        return "POWER(" + number(depth - 1) + ", " + number(depth - 1) + ")";
-      case 2:
-        return "f(p => " + number(depth - 1) + ", q => " + number(depth - 1) + ")";
-      default:
-        return "MOD(" + number(depth - 1) + ", " + number(depth - 1) + ")";
-    }
+    const int d = depth - 1;
+    const std::function<std::string()> made[] = {
+        [&] { return "NVL(" + number(d) + ", " + number(d) + ")"; },
+        [&] { return "POWER(" + number(d) + ", " + number(d) + ")"; },
+        [&] { return "f(p => " + number(d) + ", q => " + number(d) + ")"; },
+        [&] { return "MOD(" + number(d) + ", " + number(d) + ")"; },
+    };
+    return made[pick(4)]();
   }
 
   bool chance(int in) { return pick(in) == 0; }
