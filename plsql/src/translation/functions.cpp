@@ -698,10 +698,6 @@ bool isSettingsLiteral(const astNode* node) {
   return token && token->text && token->text[0] == '\'' && strcasestr(token->text, "NLS_");
 }
 
-bool isComma(const astNode* node) {
-  const astNodeToken* token = node && node->kind == AST_TOKEN ? nodeAs<const astNodeToken>(node) : nullptr;
-  return token && token->text && token->text[0] == ',' && !token->text[1];
-}
 
 // Whether a token after `c` matches; a walk's tree of the list answers at
 // once for each of its cells.
@@ -719,7 +715,7 @@ bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNode
   if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0)
     return laterToken(c, list, tree, isNullToken);
   if (row.rule == FunctionRule::FORMAT_LOCALE) return laterToken(c, list, tree, isSettingsLiteral);
-  if (row.rule == FunctionRule::NLS_SETTINGS) return laterToken(c, list, tree, isComma);
+  if (row.rule == FunctionRule::NLS_SETTINGS) return laterToken(c, list, tree, spans::isComma);
   return true;
 }
 
