@@ -7,7 +7,6 @@
 #include <mutex>
 #include <new>
 
-#include <sys/mman.h>
 
 #include "smp_internal.h"
 
@@ -49,16 +48,6 @@ constexpr std::uint32_t kFillStepUnits = (64u << 10) / kUnit;
 // What a reset pool keeps of its chunks for its next use, at most.
 constexpr std::uint64_t kSpareBytes = 1u << 20;
 
-// Huge pages for the 2 MiB stretches inside a chunk of 4 MiB or more. A
-// pool's chunks grow with it, so only a large batch has such chunks; the
-// small runs, most of them, keep to small pages (docs/benchmark.md).
-constexpr std::size_t kHugeChunkBytes = std::size_t(4) << 20;
-void advise_huge_pages(char *mem, std::size_t size) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
-  std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // ---------------------------------------------------------------- registry
 
@@ -665,7 +654,6 @@ int chunk_take(std::size_t n, char **base, unsigned *bytes) {
   unsigned size = chunk_size_class(n);
   char *mem = static_cast<char *>(std::malloc(size));
   if (!mem) return -1;
-  if (size >= kHugeChunkBytes) advise_huge_pages(mem, size);
   int id = -1;
   {
     registry_lock lock;
