@@ -101,27 +101,16 @@ void poolGiveBack(Pool* pool, size_t bytes) {
     g_heapInUse.fetch_sub(bytes, std::memory_order_relaxed);
 }
 
-// A slab's pages, on a 2 MiB boundary in huge pages, which the kernel hands
-// out at the first touch: a fraction of the faults of small pages, and as
-// fast as the tree that asked for them in every state measured
-// (docs/benchmark.md). Under the address sanitizer they come from its heap
-// instead: the leak checker follows pointers only through the memory it
-// knows, and a large block that only its neighbour in a slab points to would
-// count as leaked.
+// A slab's pages, zero-filled. Under the address sanitizer they come from
+// its heap instead: the leak checker follows pointers only through the
+// memory it knows, and a large block that only its neighbour in a slab
+// points to would count as leaked.
 void* mapSlab() {
 #if defined(__SANITIZE_ADDRESS__)
   return std::calloc(1, kSlabBytes);
 #else
-  // Twice the slab, then the ends beside the aligned slab given back.
-  void* raw = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  char* start = static_cast<char*>(raw);
-  char* slab = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kSlabBytes - 1) & ~uintptr_t(kSlabBytes - 1));
-  if (slab > start) munmap(start, size_t(slab - start));
-  char* end = start + 2 * kSlabBytes;
-  if (end > slab + kSlabBytes) munmap(slab + kSlabBytes, size_t(end - (slab + kSlabBytes)));
-  madvise(slab, kSlabBytes, MADV_HUGEPAGE);  // a hint; a refusal leaves small pages
-  return slab;
+  void* pages = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return pages == MAP_FAILED ? nullptr : pages;
 #endif
 }
 
@@ -138,6 +127,13 @@ void unmapSlab(PoolSlab* slab) {
 // heap refuses the slab.
 bool roomFor(Pool* pool, size_t placed) {
   if (size_t(pool->carveEnd - pool->carve) >= placed) return true;
+  // No huge-page request: alone or one run per core, at 10 MB and 64 MB,
+  // they cost the kernel two to five times the time of small pages, more
+  // than the faults and the user time they saved; past 16 MiB of slabs too
+  // (docs/benchmark.md). The slab's pages are mapped at once instead: one
+  // call rather than a fault per page took the 10 MB input from 0.07 s to
+  // 0.05 s of system time (the wall time 0.91x), at most a slab's worth more
+  // memory.
   void* pages = mapSlab();
   if (!pages) return false;
   PoolSlab* slab = static_cast<PoolSlab*>(pages);
