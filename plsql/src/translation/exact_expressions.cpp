@@ -220,13 +220,25 @@ struct Value {
   // Whether a query over one row may read it: not when it holds an
   // aggregate, which the query around it computes over its group.
   bool bindable() const { return inQuery && !holdsAggregate(*tree, node); }
-  // Written twice only because no query may stand where it is: a call with
-  // effects there runs twice, which is recorded at its first token.
+  // Written twice only because no query may read it once: one may not
+  // stand where it is, or it holds an aggregate of the query around it. A
+  // call with effects there runs twice, which is recorded at its first
+  // token.
   void recordTwice() const {
-    if (inQuery || !state || !state->errors || holdsAggregate(*tree, node) ||
-        !holdsImpureCall(tree->tokens(), (*tree)[node].begin, (*tree)[node].end, state))
-      return;
+    if (bindable() || !state || !state->errors || !callsWithEffects()) return;
     reportFinding(FindingId::CALL_WRITTEN_TWICE, tree->firstToken(node), state->errors);
+  }
+  // Whether it calls a routine with effects; OVER, KEEP and WITHIN GROUP
+  // before their parentheses call nothing.
+  bool callsWithEffects() const {
+    const auto& tokens = tree->tokens();
+    size_t begin = (*tree)[node].begin, end = (*tree)[node].end;
+    if (!holdsAggregate(*tree, node)) return holdsImpureCall(tokens, begin, end, state);
+    for (size_t i = begin; i < end; ++i)
+      if (!textIs(tokens[i], "OVER") && !textIs(tokens[i], "KEEP") && !textIs(tokens[i], "GROUP") &&
+          holdsImpureCall(tokens, i, i + 1, state))
+        return true;
+    return false;
   }
   // Read once from a query over one row, as it may not be written twice.
   bool once() const { return !twice() && bindable(); }
@@ -289,7 +301,8 @@ void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, con
     to.push_back(made("END", line));
   };
   if (!written.once()) {
-    written.recordTwice();
+    // The test of a quotient's dividend leaves it written once.
+    if (!zeroTest) written.recordTwice();
     return guard(out, divisor);
   }
   Tokens body;

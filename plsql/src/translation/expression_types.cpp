@@ -282,6 +282,12 @@ const astNodeList* rowFieldType(astNode* scope, const char* record, const char* 
   return expr::columnOf(expr::rowTables(scope, record, state), field, scope, state);
 }
 
+const astNodeList* queryColumnType(const astNode* query, const char* column, const TransformState* state) {
+  std::vector<std::string> tables;
+  expr::tablesOfSelect(query, &tables);
+  return tables.empty() ? nullptr : expr::columnOf(tables, column, const_cast<astNode*>(query), state);
+}
+
 bool mayBeDateColumn(std::string_view name, const TransformState* known) {
   TransformState* state = expr::withRunTables(known);
   return state && !state->dateColumns.empty() && state->dateColumns.holds(name);

@@ -107,6 +107,9 @@ const astNodeList* declaredTypeInReach(astNode* scope, const char* name, const T
 // `scope`: a %ROWTYPE of a table the run creates or of a cursor over one,
 // the record of a FOR loop over such a cursor or query; null for none.
 const astNodeList* rowFieldType(astNode* scope, const char* record, const char* field, const TransformState* state);
+// The datatype of column `column` of the tables the run creates that a
+// query reads (a cursor's tokens or a SELECT), or null.
+const astNodeList* queryColumnType(const astNode* query, const char* column, const TransformState* state);
 // Whether a name may be that of a DATE column of a table the run creates.
 bool mayBeDateColumn(std::string_view name, const TransformState* state);
 // The datatype of field `field` of the record variable `record` in reach

@@ -17,6 +17,7 @@
 // bodies of the routines that a call in SQL may reach are walked, each once.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expression_tree.h"
@@ -79,36 +80,7 @@ bool findsARow(const astNodeSelect* select) {
   return aggregate;
 }
 
-bool isLoopQuery(const astNode* node) {
-  const astNode* owner = node->parent;
-  return owner && owner->kind == AST_FOR && nodeAs<const astNodeFor>(owner)->loopType == FOR_SELECT &&
-         nodeAs<const astNodeFor>(owner)->expr == node;
-}
-
 }  // namespace
-
-// The run's routines with a body, by name: the top-level ones and those of
-// package bodies.
-void NoDataFoundCalls::noteRoutines(astNode* root) {
-  auto note = [this](astNode* node) {
-    RoutineParts routine;
-    if (!node || !routineParts(node, &routine) || !routine.body || routine.body->kind != AST_BLOCK) return;
-    astNodeToken* last = asToken(listLast(routine.name));
-    if (!last || !last->text) return;
-    int name = names_.insert(keys_.of(last->text));
-    if (size_t(name) >= routinesOf_.size()) routinesOf_.resize(size_t(name) + 1);
-    routinesOf_[size_t(name)].push_back(static_cast<int>(routines_.size()));
-    routines_.push_back({node, name, false, false, {}});
-  };
-  bool units = root && root->kind == AST_LIST;
-  for (astListCell* c = units ? listCells(nodeAs<astNodeList>(root)) : nullptr; c; c = c->next) {
-    note(c->value);
-    if (c->value && c->value->kind == AST_CREATE_PKG_BODY)
-      for (astListCell* e = listCells(nodeAs<astNodeCreatePkgBody>(c->value)->prototypes); e; e = e->next)
-        note(e->value);
-  }
-  if (!units) note(root);
-}
 
 bool NoDataFoundCalls::takes(const astNodeHandler* handler) const {
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
@@ -129,22 +101,7 @@ bool NoDataFoundCalls::handled() const {
 }
 
 void NoDataFoundCalls::raised() {
-  if (!handled()) current_->raises = true;
-}
-
-// The routine's calls of the run's routines outside SQL: a word before "(",
-// the name of a CALL.
-void NoDataFoundCalls::noteCalls(astNodeList* list) {
-  const astNode* owner = list->parent;
-  bool callName = owner && owner->kind == AST_CALL && nodeAs<const astNodeCall>(owner)->name == list;
-  for (astListCell* c = list->head; c; c = c->next) {
-    astNodeToken* token = asToken(c->value);
-    if (!token || !token->text || token->tokenCode == T_STRING) continue;
-    astNode* next = c->next ? c->next->value : nullptr;
-    if (!(callName && !next) && !spans::isOpen(next)) continue;
-    int name = names_.find(keys_.of(token->text));
-    if (name >= 0 && !handled()) current_->calls.push_back(name);
-  }
+  if (!handled()) current_->does = true;
 }
 
 void NoDataFoundCalls::enter(astNode* node, void* data) {
@@ -186,17 +143,14 @@ void NoDataFoundCalls::enter(astNode* node, void* data) {
     case AST_SELECT: {
       auto* select = nodeAs<astNodeSelect>(node);
       if (select->intoClause && !select->bulkCollect && !findsARow(select)) self->raised();
-      ++self->sql_;
       break;
     }
-    case AST_SQL_STMT:
-    case AST_CURSOR_DECL: ++self->sql_; break;
     case AST_LIST:
-      if (isLoopQuery(node)) ++self->sql_;
-      if (!self->sql_) self->noteCalls(nodeAs<astNodeList>(node));
+      if (!self->sql_ && !isSql(node) && !self->handled()) self->noteCalls(nodeAs<astNodeList>(node), &self->current_->calls);
       break;
     default: break;
   }
+  if (isSql(node)) ++self->sql_;
 }
 
 void NoDataFoundCalls::leave(astNode* node, void* data) {
@@ -209,18 +163,12 @@ void NoDataFoundCalls::leave(astNode* node, void* data) {
       if (!self->handlers_.empty()) self->handlers_.pop_back();
       if (!self->blocks_.empty()) self->blocks_.back().active = true;
       break;
-    case AST_SELECT:
-    case AST_SQL_STMT:
-    case AST_CURSOR_DECL: --self->sql_; break;
-    case AST_LIST:
-      if (isLoopQuery(node)) --self->sql_;
-      break;
     default: break;
   }
+  if (isSql(node)) --self->sql_;
 }
 
 void NoDataFoundCalls::walk(Routine& routine) {
-  routine.walked = true;
   current_ = &routine;
   RoutineParts parts;
   routineParts(routine.node, &parts);
@@ -240,36 +188,9 @@ void NoDataFoundCalls::settle(TransformState* state, const std::vector<DataAcces
   // The routines that the calls in SQL may reach, each walked once.
   std::vector<int> reach;
   for (astNodeToken* token : sqlCalls) reach.push_back(names_.find(keys_.of(token->text)));
-  while (!reach.empty()) {
-    int name = reach.back();
-    reach.pop_back();
-    if (name < 0) continue;
-    for (int index : routinesOf_[size_t(name)]) {
-      Routine& routine = routines_[size_t(index)];
-      if (routine.walked) continue;
-      walk(routine);
-      reach.insert(reach.end(), routine.calls.begin(), routine.calls.end());
-    }
-  }
+  walkReached(std::move(reach), [this](Routine& routine) { walk(routine); });
   // A routine that calls one that may end with NO_DATA_FOUND may as well.
-  std::vector<std::vector<int>> usedBy(names_.size());
-  std::vector<int> pending;
-  for (size_t r = 0; r < routines_.size(); ++r) {
-    if (routines_[r].raises) pending.push_back(static_cast<int>(r));
-    for (int name : routines_[r].calls) usedBy[size_t(name)].push_back(static_cast<int>(r));
-  }
-  std::vector<bool> nameRaises(names_.size(), false);
-  while (!pending.empty()) {
-    Routine& routine = routines_[size_t(pending.back())];
-    pending.pop_back();
-    if (nameRaises[size_t(routine.name)]) continue;
-    nameRaises[size_t(routine.name)] = true;
-    for (int user : usedBy[size_t(routine.name)])
-      if (!routines_[size_t(user)].raises) {
-        routines_[size_t(user)].raises = true;
-        pending.push_back(user);
-      }
-  }
+  std::vector<bool> nameRaises = spread();
   for (astNodeToken* token : sqlCalls) {
     int name = names_.find(keys_.of(token->text));
     if (name >= 0 && nameRaises[size_t(name)])

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ast.h"
@@ -125,6 +126,12 @@ struct WalkState {
   // statements of the block whose handlers are being rewritten hold one.
   int userRaises = 0;
   bool bodyRaisesUser = false;
+  // Those RAISEs, and the blocks whose OTHERS handler reads SQLCODE with
+  // none in their statements, each with that SQLCODE: whether the
+  // statements call a routine that raises one is told once every unit is
+  // rewritten (routine_effects.h).
+  std::vector<const astNode*> userRaiseNodes;
+  std::vector<std::pair<astNodeBlock*, astNode*>> sqlcodeOthers;
   // The block whose declarations (that list) the variables of a handled
   // error were last ensured in.
   const astNodeBlock* errorVariablesBlock = nullptr;

@@ -201,11 +201,14 @@ void gatherPackageExceptions(TransformState* state) {
       lists[0] = nodeAs<astNodeCreatePkgBody>(unit)->elements;
       lists[1] = nodeAs<astNodeCreatePkgBody>(unit)->declarations;
     }
+    // A handler or RAISE may come before the pragmas of the package's
+    // exceptions are walked (a head after its body): they are settled here.
     for (astNodeList* list : lists)
       for (astListCell* e = listCells(list); e; e = e->next) {
-        astNodeToken* word = e->value && e->value->kind == AST_EXCEPTION_DECL
-                                 ? firstToken(nodeAs<astNodeExceptionDecl>(e->value)->variableName)
-                                 : nullptr;
+        if (!e->value || e->value->kind != AST_EXCEPTION_DECL) continue;
+        auto* decl = nodeAs<astNodeExceptionDecl>(e->value);
+        if (decl->variableType == VAR_EXCEPTION_INIT) settleExceptionInit(decl, list, state);
+        astNodeToken* word = firstToken(decl->variableName);
         if (word && word->text) state->packageExceptionNames.insert(word->text);
       }
   }
@@ -473,6 +476,7 @@ void noteHandlerRead(astNode* node, void* data) {
 struct HandlerTakes {
   bool user = false;
   bool other = false;
+  bool others = false;  // OTHERS is among its conditions
 };
 
 HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
@@ -483,7 +487,7 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
     if (!conditionSqlstate(c->value).empty()) {
       takes.other = true;
     } else if (equalsIgnoreCase(name->text, "OTHERS") || equalsIgnoreCase(name->text, "SQLEXCEPTION")) {
-      takes.other = true;
+      takes.other = takes.others = true;
       takes.user = takes.user || state->bodyRaisesUser;
     } else if (isUserException(declaredException(name->text, handler, state))) {
       takes.user = true;
@@ -584,6 +588,9 @@ HandlerTakes handlerTakes(astNodeHandler* handler, TransformState* state) {
     block->prologue = listAppend(block->prologue, one);
   } else if (reads.sqlcode && takes.user) {
     reportFinding(FindingId::USER_EXCEPTION_SQLCODE, reads.sqlcode, state->errors)->text = poolBumpStrdup("SQLCODE");
+  } else if (reads.sqlcode && takes.others) {
+    astNode* around = nearestOf(handler->parent, [](const astNode* n) { return n->kind == AST_BLOCK; });
+    if (around) state->sqlcodeOthers.emplace_back(nodeAs<astNodeBlock>(around), reads.sqlcode);
   }
   if (made)
     transformMadeBlock(block, handler, state);
@@ -599,12 +606,18 @@ void transformRaise(astNodeRaise* node, TransformState* state) {
     // block's statements are rewritten while their handlers' own are not,
     // so bodyRaisesUser is still that handler's block's.
     astNode* handler = nearestOf(node, [](const astNode* n) { return n->kind == AST_HANDLER; });
-    if (handler && handlerTakes(nodeAs<astNodeHandler>(handler), state).user) ++state->userRaises;
+    if (handler && handlerTakes(nodeAs<astNodeHandler>(handler), state).user) {
+      ++state->userRaises;
+      state->userRaiseNodes.push_back(node);
+    }
     node->condition = nullptr;
     return;
   }
   char* sqlstate = exceptionSqlstate(name->text, node, state);
-  if (!sqlstate && isUserException(declaredException(name->text, node, state))) ++state->userRaises;
+  if (!sqlstate && isUserException(declaredException(name->text, node, state))) {
+    ++state->userRaises;
+    state->userRaiseNodes.push_back(node);
+  }
   if (sqlstate) {
     node->condition = sqlstate;
     node->isSqlstate = 1;

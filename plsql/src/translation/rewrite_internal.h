@@ -134,6 +134,10 @@ void transformMadeBlock(astNodeBlock* block, astNode* parent, TransformState* st
 // Steps of the second half of the pass.
 void transformDeclaration(astNodeDecl* decl, TransformState* state);
 void transformExceptionInit(astNodeExceptionDecl* decl, TransformState* state);
+// The same without its records, the pragma one of `list`, which the walk
+// may not have reached: the exception's number and SQLSTATE, for a handler
+// or a RAISE met before the pragma is.
+void settleExceptionInit(astNodeExceptionDecl* decl, const astNodeList* list, TransformState* state);
 void transformFormalArg(astNodeFormalArg* arg, TransformState* state);
 void transformFunctionPrototype(astNodeFuncProto* proto, TransformState* state);
 void transformFor(astNodeFor* node, TransformState* state);

@@ -294,9 +294,10 @@ bool isWordToken(const astNodeToken* token) {
 // the point than `scale`: a number written with more, a division or a
 // power, a name declared with a type of more scale, a call of a function
 // that may return more. A name whose type is not known here (a column, a
-// field, a variable of another unit) adds nothing.
+// field, a variable of another unit) adds nothing; a column of a table the
+// run creates does where the tokens are the values of `query`.
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
-                    TransformState* state, expr::Tree* kept = nullptr) {
+                    TransformState* state, expr::Tree* kept = nullptr, const astNode* query = nullptr) {
   // The tree of the tokens, read at the first CASE, "-" or call: into the
   // caller's, which keeps it for the other values of the same tokens, or
   // into one kept here for the next value.
@@ -372,10 +373,18 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       i = close;
       continue;
     }
-    if (token->qualified) continue;
+    std::string_view key = lastPartOf(text);
+    auto columnScale = [&] {
+      const astNodeList* column = query ? queryColumnType(query, std::string(key).c_str(), state) : nullptr;
+      return column ? scaleOfType(column) : kUnknownScale;
+    };
+    if (token->qualified) {
+      int held = columnScale();
+      if (held != kUnknownScale && held > scale) return true;
+      continue;
+    }
     // A name that is not a variable is a call only of a function without
     // parameters.
-    std::string_view key = lastPartOf(text);
     bool fraction = state->fractionNames.holds(text);
     bool found = false;
     astNodeList* type = fraction ? typeInScope(scope, foldedText(text), state, &found) : nullptr;
@@ -386,6 +395,8 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       // A function of the run of a result of no fixed scale keeps any.
       held = returnedScale(text, scope, state);
       if (held == kUnknownScale) held = kFreeScale;
+    } else {
+      held = columnScale();
     }
     if (held != kUnknownScale && held > scale) return true;
   }
@@ -782,7 +793,7 @@ void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   eachSelectedValue(select->next, from, items, types.size(), [&](size_t index, astListCell*, size_t begin, size_t end) {
     int scale = fixedScaleOf(types[index]);
     astNode* target = targets[2 * index];
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state, &tree))
+    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state, &tree, query))
       reportFinding(FindingId::FETCH_FRACTION, target, state->errors, nullptr, spans::textOf(target));
   });
 }

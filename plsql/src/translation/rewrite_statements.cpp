@@ -496,19 +496,44 @@ void transformDeclaration(astNodeDecl* decl, TransformState* state) {
   }
 }
 
-void transformExceptionInit(astNodeExceptionDecl* decl, TransformState* state) {
-  astNode* holder = decl->parent;
-  astNodeList* list = holder && holder->kind == AST_LIST ? nodeAs<astNodeList>(holder) : nullptr;
-  astNodeExceptionDecl* target = nullptr;
-  for (astListCell* c = listCells(list); c && !target; c = c->next) {
+namespace {
+
+// The exception an EXCEPTION_INIT names among the declarations beside it,
+// the list that holds it.
+astNodeExceptionDecl* initTarget(const astNodeExceptionDecl* decl, const astNodeList* list) {
+  for (astListCell* c = listCells(list); c; c = c->next) {
     astNode* node = c->value;
     if (!node || node->kind != AST_EXCEPTION_DECL) continue;
     auto* candidate = nodeAs<astNodeExceptionDecl>(node);
     if (candidate->variableType == VAR_EXCEPTION && listsEqual(candidate->variableName, decl->variableName))
-      target = candidate;
+      return candidate;
   }
+  return nullptr;
+}
+
+bool acceptedInitNumber(int number) { return number == 100 || (number <= 0 && number != -1403); }
+
+// Gives the exception its number and, where the target has one for it, its
+// SQLSTATE.
+void settleInit(astNodeExceptionDecl* target, int number, TransformState* state) {
+  target->value = number;
+  target->sqlstate = acceptedInitNumber(number) && !isMappedNumber(number, state)
+                         ? nullptr
+                         : sqlstateForNumber(number, state);
+}
+
+}  // namespace
+
+void settleExceptionInit(astNodeExceptionDecl* decl, const astNodeList* list, TransformState* state) {
+  if (astNodeExceptionDecl* target = initTarget(decl, list)) settleInit(target, decl->value, state);
+}
+
+void transformExceptionInit(astNodeExceptionDecl* decl, TransformState* state) {
+  astNode* holder = decl->parent;
+  astNodeExceptionDecl* target =
+      initTarget(decl, holder && holder->kind == AST_LIST ? nodeAs<astNodeList>(holder) : nullptr);
   int number = decl->value;
-  bool accepted = number == 100 || (number <= 0 && number != -1403);
+  bool accepted = acceptedInitNumber(number);
   astNodeToken* name = firstToken(decl->variableName);
   const char* context = name && name->text ? name->text : "";
   if (!accepted) reportSyntaxFinding(FindingId::PRAGMA_EXCEPTION_INIT, decl->line + 1, context, state->errors);
@@ -516,16 +541,11 @@ void transformExceptionInit(astNodeExceptionDecl* decl, TransformState* state) {
     reportSyntaxFinding(FindingId::PRAGMA_EXCEPTION_INIT, decl->line + 1, context, state->errors);
     return;
   }
-  target->value = number;
-  if (accepted && !isMappedNumber(number, state)) {
-    // A SQLSTATE made up for it would never come from the real error and
-    // would come from unrelated ones: the exception stays a condition of
-    // its own.
-    reportFinding(FindingId::UNMAPPED_EXCEPTION_INIT, decl, state->errors);
-    target->sqlstate = nullptr;
-    return;
-  }
-  target->sqlstate = sqlstateForNumber(number, state);
+  // A SQLSTATE made up for it would never come from the real error and
+  // would come from unrelated ones: the exception stays a condition of its
+  // own.
+  if (accepted && !isMappedNumber(number, state)) reportFinding(FindingId::UNMAPPED_EXCEPTION_INIT, decl, state->errors);
+  settleInit(target, number, state);
 }
 
 void transformFormalArg(astNodeFormalArg* arg, TransformState* state) {

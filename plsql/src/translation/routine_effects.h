@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -127,23 +128,62 @@ class CursorHolds {
   bool anyCommit_ = false;
 };
 
+// The run's routines with a body, by name: the top-level ones and those of
+// package bodies. A walk of a routine's body tells whether it does what a
+// question asks and the names of the run's routines it calls where that
+// counts; a routine that calls one that does it does it as well.
+class RunRoutines {
+ protected:
+  struct Routine {
+    astNode* node;
+    int name;             // index of its name
+    bool does = false;
+    bool walked = false;
+    std::vector<int> calls;  // names of the run's routines it calls where that counts
+  };
+  void noteRoutines(astNode* root);
+  // The calls of the run's routines in a list: a word before "(", the name
+  // of a CALL.
+  void noteCalls(astNodeList* list, std::vector<int>* calls);
+  // Whether the walk goes into SQL at a node: a SELECT, a data change, a
+  // cursor's query, the query a FOR loop ranges over.
+  static bool isSql(const astNode* node);
+  // Walks the routines of the names in `reach` and of those they call,
+  // each once, with walk(routine).
+  template <class Walk>
+  void walkReached(std::vector<int> reach, Walk walk) {
+    while (!reach.empty()) {
+      int name = reach.back();
+      reach.pop_back();
+      if (name < 0) continue;
+      for (int index : routinesOf_[size_t(name)]) {
+        Routine& routine = routines_[size_t(index)];
+        if (routine.walked) continue;
+        routine.walked = true;
+        walk(routine);
+        reach.insert(reach.end(), routine.calls.begin(), routine.calls.end());
+      }
+    }
+  }
+  // By name: whether a routine of that name does it, itself or through its
+  // calls.
+  std::vector<bool> spread();
+  FoldedIndex names_;
+  RoutineKey keys_;
+  std::vector<Routine> routines_;
+  std::vector<std::vector<int>> routinesOf_;  // by name
+};
+
 // Calls in SQL of the functions that may end with NO_DATA_FOUND, which
 // PL/SQL's SQL engine takes as NULL and the target as an error of the
 // statement, are recorded (no_data_found_calls.cpp). It reads the calls of
 // the run's functions that data access gathered, and only when one stands
 // in SQL the bodies of the routines that such a call may reach.
-class NoDataFoundCalls {
+class NoDataFoundCalls : RunRoutines {
  public:
   void settle(TransformState* state, const std::vector<DataAccess::Call>& calls);
 
  private:
-  struct Routine {
-    astNode* node;
-    int name;             // index of its name
-    bool raises = false;  // may end with NO_DATA_FOUND
-    bool walked = false;
-    std::vector<int> calls;  // names of the run's routines it calls outside SQL and unhandled
-  };
   struct Block {
     bool takes;   // a handler of it takes NO_DATA_FOUND
     bool active;  // the walk is not in one of its handlers
@@ -153,22 +193,45 @@ class NoDataFoundCalls {
   enum Handler : char { TAKES, GUARD, OTHER };
   static void enter(astNode* node, void* self);
   static void leave(astNode* node, void* self);
-  void noteRoutines(astNode* root);
   bool takes(const astNodeHandler* handler) const;
   bool handled() const;
   void raised();
-  void noteCalls(astNodeList* list);
   void walk(Routine& routine);
   std::string ndfState_;      // NO_DATA_FOUND as a RAISE names it
   bool ndfMapped_ = false;    // a handler names it by that state
-  FoldedIndex names_;
-  RoutineKey keys_;
-  std::vector<Routine> routines_;
-  std::vector<std::vector<int>> routinesOf_;  // by name
   // The walk of one routine's body.
   Routine* current_ = nullptr;
   std::vector<Block> blocks_;
   std::vector<Handler> handlers_;
+  int sql_ = 0;  // SQL statements and queries the walk is in
+};
+
+// SQLCODE in an OTHERS handler is 1 in PL/SQL where the error is a
+// user-defined exception, which the block's statements may raise through a
+// call of a routine of the run that raises one, itself or through its
+// calls: such a read is recorded as one after a RAISE of one is
+// (user_exception_calls.cpp). The rewriting notes the handlers that read
+// SQLCODE with no such RAISE before them, and the RAISEs of user-defined
+// exceptions; only the routines that those handlers' blocks may reach are
+// walked, each once.
+class UserExceptionCalls : RunRoutines {
+ public:
+  void settle(TransformState* state);
+
+ private:
+  struct Block {
+    bool takes;   // a handler of it takes every error and raises none again
+    bool active;  // the walk is not in one of its handlers
+  };
+  static void enter(astNode* node, void* self);
+  static void leave(astNode* node, void* self);
+  bool handled() const;
+  void walk(astNode* body, std::vector<int>* calls);
+  std::unordered_set<const astNode*> userRaises_;  // the RAISEs of user-defined exceptions
+  // The walk of one body: what it finds.
+  std::vector<int>* calls_ = nullptr;
+  bool raises_ = false;
+  std::vector<Block> blocks_;
   int sql_ = 0;  // SQL statements and queries the walk is in
 };
 
@@ -216,4 +279,5 @@ class RoutineEffects {
   CursorHolds holds_;
   LobRowWrites lobRows_;
   NoDataFoundCalls noDataFound_;
+  UserExceptionCalls userExceptions_;
 };
