@@ -200,6 +200,31 @@ const SoundCase kExceptionCases[] = {
          dynamicBlock("DROP SEQUENCE s", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd,
      "Exception handler for pk.e_seq with the target state of an earlier one not supported|2|12|SQLSTATE '42704'|"
      "pk.e_seq\n"},
+    // The package's head after its body in the file: its exceptions'
+    // states are known to the body's handlers all the same.
+    {"HandlersOfPackageExceptionsOfOneStateHeadAfterBody", false,
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n"
+     "  PROCEDURE drop_all IS\n"
+     "  BEGIN\n"
+     "    EXECUTE IMMEDIATE 'DROP TABLE t';\n"
+     "  EXCEPTION\n"
+     "    WHEN e_tab THEN NULL;\n"
+     "    WHEN e_seq THEN RAISE;\n"
+     "  END;\n"
+     "END;\n"
+     "/\n"
+     "CREATE OR REPLACE PACKAGE pk IS\n"
+     "  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n"
+     "  e_seq EXCEPTION; PRAGMA EXCEPTION_INIT(e_seq, -2289);\n"
+     "  PROCEDURE drop_all;\n"
+     "END;\n"
+     "/\n",
+     moduleBodyOpening("pk") + memberHead("pk", "drop_all") + kErrorVariables + exitHandler("e_tab", kNullStatement) +
+         dynamicBlock("DROP TABLE t", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n") + kRoutineEnd +
+         packageHead("pk", {"CONDITION e_tab FOR SQLSTATE '42704'", "CONDITION e_seq FOR SQLSTATE '42704'",
+                            "PROCEDURE drop_all LANGUAGE SQL"}),
+     "Exception handler for e_seq with the target state of an earlier one not supported|2|7|SQLSTATE '42704'|"
+     "e_seq\n"},
     // In a trigger: the nested block's handlers of TOO_MANY_ROWS and of
     // ORA-01427 (both 21000) do the same, and one handler takes both
     // without a record; the trigger's own do not.
@@ -287,6 +312,77 @@ const SoundCase kExceptionCases[] = {
          kRoutineEnd,
      "SQLCODE of a user-defined exception beside other errors not supported|2|10|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|14|SQLCODE|SQLCODE\n"},
+    // OTHERS after a call of a routine of the run that raises a
+    // user-defined exception, itself or through its calls (a function's
+    // too), takes it: its SQLCODE is recorded. A routine whose OTHERS ends
+    // the exception passes none on, one that raises it again does; a call
+    // in SQL passes on another error, and a block that calls nothing of the
+    // kind reads the target's code.
+    {"SqlcodeInOthersAfterACallThatRaisesAUserException", false,
+     "CREATE PROCEDURE raiser IS\n"
+     "  e EXCEPTION;\n"
+     "BEGIN\n"
+     "  RAISE e;\n"
+     "END;\n"
+     "/\n"
+     "CREATE PROCEDURE relay IS BEGIN raiser; END;\n"
+     "/\n"
+     "CREATE PROCEDURE quiet IS BEGIN raiser; EXCEPTION WHEN OTHERS THEN NULL; END;\n"
+     "/\n"
+     "CREATE PROCEDURE loud IS BEGIN raiser; EXCEPTION WHEN OTHERS THEN RAISE; END;\n"
+     "/\n"
+     "CREATE FUNCTION f RETURN NUMBER IS BEGIN relay; RETURN 1; END;\n"
+     "/\n"
+     "CREATE PROCEDURE p(l OUT NUMBER) IS\n"
+     "BEGIN\n"
+     "  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN quiet; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN loud; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN l := f(); EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN UPDATE t SET c = f(); EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN l := 1; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "END;\n"
+     "/\n",
+     routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("relay", {}) +
+         "  CALL raiser;\n" + kRoutineEnd + routineHead("quiet", {}) + kErrorVariables +
+         exitHandler("SQLEXCEPTION", kNullStatement) + "  CALL raiser;\n" + kRoutineEnd + routineHead("loud", {}) +
+         kErrorVariables + exitHandler("SQLEXCEPTION", "  RESIGNAL;\n") + "  CALL raiser;\n" + kRoutineEnd +
+         "[2]\nCREATE FUNCTION f() SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\nMODIFIES SQL DATA\n"
+         "  SYSZULINTERNAL_BLOCK: BEGIN\n  CALL relay;\n  RETURN 1;\n" +
+         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables + [] {
+           std::string blocks;
+           for (const char* statement : {"CALL relay;", "CALL quiet;", "CALL loud;", "SET l = f();",
+                                         "UPDATE t SET c = f();", "SET l = 1;"})
+             blocks += "  BEGIN\n" + exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") + "  " +
+                       statement + "\n  END;\n";
+           return blocks;
+         }() + kRoutineEnd,
+     "Call of a function that changes data outside an assignment not supported|2|21|f|f\n"
+     "SQLCODE of a user-defined exception beside other errors not supported|2|17|SQLCODE|SQLCODE\n"
+     "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
+     "SQLCODE of a user-defined exception beside other errors not supported|2|20|SQLCODE|SQLCODE\n"},
+    // The same for a package's routine that raises the package's exception,
+    // called with its package's name from another unit.
+    {"SqlcodeInOthersAfterACallOfAPackagesRaiser", false,
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n"
+     "  e_user EXCEPTION;\n"
+     "  PROCEDURE check_it(n NUMBER) IS\n"
+     "  BEGIN\n"
+     "    IF n < 0 THEN RAISE e_user; END IF;\n"
+     "  END;\n"
+     "END;\n"
+     "/\n"
+     "CREATE PROCEDURE p(l OUT NUMBER) IS\n"
+     "BEGIN\n"
+     "  pk.check_it(l);\n"
+     "EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n"
+     "END;\n"
+     "/\n",
+     moduleBodyOpening("pk") + moduleMember("pk", "CONDITION e_user") + memberHead("pk", "check_it", {"IN n NUMBER"}) +
+         "\n  IF n < 0 THEN\n  SIGNAL e_user;\n  END IF;\n\n" + kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) +
+         kErrorVariables + exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") +
+         "  CALL pk.check_it(l);\n" + kRoutineEnd,
+     "SQLCODE of a user-defined exception beside other errors not supported|2|12|SQLCODE|SQLCODE\n"},
     // A user-defined exception of a package head, named with its package
     // in a handler of the body, reads 1 as well.
     {"SqlcodeOfAPackagesUserDefinedException", false,
