@@ -341,6 +341,36 @@ const SoundCase kControlFlowCases[] = {
                     kRowCountAfterChange + cursorLoop("", "c", "r", "SYSZULINTERNAL_00000001", kNullStatement) +
                     "  SET n = SYSZULINTERNAL_ROWCOUNT;\n"),
      ""},
+    // FETCH of a column of a table the run creates, of more digits after
+    // the point than its integer target keeps, is recorded as a variable's
+    // is: named alone or by its table's alias; a column of an integer, a
+    // rounded one and a CASE's test are not.
+    {"FetchOfAFractionalColumnOfTheRunsTable", false,
+     "CREATE TABLE items (id NUMBER(10), price NUMBER(10,2), qty INTEGER);\n"
+     "/\n"
+     "DECLARE\n"
+     "  n INTEGER; m INTEGER; k NUMBER(10,2);\n"
+     "  CURSOR c IS SELECT price, qty FROM items;\n"
+     "  CURSOR d IS SELECT i.price, ROUND(price), CASE WHEN price > 0 THEN 1 ELSE 0 END FROM items i;\n"
+     "BEGIN\n"
+     "  OPEN c;\n"
+     "  FETCH c INTO n, m;\n"
+     "  FETCH c INTO k, m;\n"
+     "  CLOSE c;\n"
+     "  OPEN d;\n"
+     "  FETCH d INTO n, m, m;\n"
+     "  CLOSE d;\n"
+     "END;\n"
+     "/\n",
+     anonymousBlock("  DECLARE n INTEGER;\n  DECLARE m INTEGER;\n  DECLARE k NUMBER(10, 2);\n"
+                    "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT price, qty FROM items);\n"
+                    "  DECLARE d CURSOR CONSTANT (CURSOR FOR SELECT i.price, ROUND(price), CASE WHEN price > 0 THEN 1 "
+                    "ELSE 0 END FROM items i);\n"
+                    "  OPEN c;\n  FETCH c INTO n, m;\n  FETCH c INTO k, m;\n  CLOSE c ;\n"
+                    "  OPEN d;\n  FETCH d INTO n, m, m;\n  CLOSE d ;\n"),
+     "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|9|n|n\n"
+     "FETCH of a value with more digits after the point than its target keeps not supported|2|13|n|n\n"},
     // FOR bounds other than integer literals are rounded, not truncated. A
     // bound that names the index reads the index.
     {"ForBoundsAreRounded", false,

@@ -91,6 +91,47 @@ const SoundCase kCases[] = {
      "  END;\n"
      "  END@\n\n\n\n",
      ""},
+    // An aggregate or a window's value of the query around it may not be
+    // read from a query over one row: as a divisor, MOD's divisor or
+    // REPLACE's search that holds a call of a function of the run (in its
+    // argument or its window) it is written twice, and recorded. A window's
+    // own words call nothing. REPLACE's source, however long, is written
+    // in branches of which one runs: its call runs once.
+    {"AggregateThatCallsAFunctionWrittenTwice", false,
+     "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n"
+     "/\n"
+     "DECLARE\n"
+     "  x NUMBER; s VARCHAR2(100);\n"
+     "BEGIN\n"
+     "  SELECT SUM(a) / SUM(f(b)), MOD(SUM(a), MAX(f(b))), SUM(a) / SUM(b) OVER (PARTITION BY f(d)) INTO x, x, x "
+     "FROM t;\n"
+     "  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n"
+     "  SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
+     "INTO s FROM t;\n"
+     "END;\n"
+     "/\n",
+     routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd +
+         anonymousBlock(
+             "  DECLARE x NUMBER;\n  DECLARE s VARCHAR2(100);\n" + kNoRowGuard +
+             "  SELECT SUM(a) / CASE SUM(f(b)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+             "DECFLOAT(SUM(f(b))) END, CASE MAX(f(b)) WHEN 0 THEN SUM(a) ELSE MOD(SUM(a), MAX(f(b))) END, SUM(a) / "
+             "CASE SUM(b) OVER(PARTITION BY f(d)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+             "DECFLOAT(SUM(b) OVER(PARTITION BY f(d))) END INTO x, x, x FROM t;\n"
+             "  END;\n" +
+             kNoRowGuard +
+             "  SELECT SUM(a) / CASE SUM(b) OVER(PARTITION BY d) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
+             "ELSE DECFLOAT(SUM(b) OVER(PARTITION BY d)) END, CASE WHEN MIN(f(b)) IS NULL THEN MAX(s) ELSE "
+             "REPLACE(MAX(s), MIN(f(b)), 'x') END INTO x, s FROM t;\n"
+             "  END;\n" +
+             kNoRowGuard +
+             "  SELECT MAX(CASE WHEN c IS NULL THEN s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || "
+             "'ddddd' || 'eeee' ELSE REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || "
+             "'eeee', c, 'x') END) INTO s FROM t;\n"
+             "  END;\n"),
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|6||SUM\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|6||MAX\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|6||SUM\n"
+     "Call with effects in an aggregate's argument or GROUP BY not supported|2|7||MIN\n"},
     // A value a form would write twice is read once from a query over one
     // row when it is long, so that nested forms grow as the source does.
     {"LongValuesAreWrittenOnce", false,
