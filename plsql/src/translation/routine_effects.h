@@ -7,7 +7,9 @@
 // of rows written through a locator are told from statements the rewriting
 // meets (lob_row_writes.cpp), and the calls in SQL of functions that may
 // end with NO_DATA_FOUND follow from what data access found
-// (no_data_found_calls.cpp); both are settled after them.
+// (no_data_found_calls.cpp); both are settled after them, and so are the
+// handlers whose SQLCODE may be that of a user-defined exception a called
+// routine raises (user_exception_calls.cpp).
 #pragma once
 
 #include <string>
