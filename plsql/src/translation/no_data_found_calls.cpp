@@ -94,29 +94,16 @@ bool NoDataFoundCalls::takes(const astNodeHandler* handler) const {
   return false;
 }
 
-bool NoDataFoundCalls::handled() const {
-  for (const Block& block : blocks_)
-    if (block.active && block.takes) return true;
-  return false;
-}
-
 void NoDataFoundCalls::raised() {
   if (!handled()) current_->does = true;
 }
 
 void NoDataFoundCalls::enter(astNode* node, void* data) {
   auto* self = static_cast<NoDataFoundCalls*>(data);
+  self->enterScope(
+      node, [self](const astNodeHandler* handler) { return self->takes(handler); }, &self->current_->calls);
   switch (node->kind) {
-    case AST_BLOCK: {
-      bool taking = false;
-      for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c && !taking; c = c->next)
-        taking = c->value && c->value->kind == AST_HANDLER && self->takes(nodeAs<astNodeHandler>(c->value));
-      self->blocks_.push_back({taking, true});
-      break;
-    }
     case AST_HANDLER: {
-      // The handlers of a block do not take what their own statements raise.
-      if (!self->blocks_.empty()) self->blocks_.back().active = false;
       auto* handler = nodeAs<astNodeHandler>(node);
       astNodeToken* first = conditionName(listFirst(handler->conditions));
       self->handlers_.push_back(self->takes(handler)                                        ? TAKES
@@ -145,27 +132,14 @@ void NoDataFoundCalls::enter(astNode* node, void* data) {
       if (select->intoClause && !select->bulkCollect && !findsARow(select)) self->raised();
       break;
     }
-    case AST_LIST:
-      if (!self->sql_ && !isSql(node) && !self->handled()) self->noteCalls(nodeAs<astNodeList>(node), &self->current_->calls);
-      break;
     default: break;
   }
-  if (isSql(node)) ++self->sql_;
 }
 
 void NoDataFoundCalls::leave(astNode* node, void* data) {
   auto* self = static_cast<NoDataFoundCalls*>(data);
-  switch (node->kind) {
-    case AST_BLOCK:
-      if (!self->blocks_.empty()) self->blocks_.pop_back();
-      break;
-    case AST_HANDLER:
-      if (!self->handlers_.empty()) self->handlers_.pop_back();
-      if (!self->blocks_.empty()) self->blocks_.back().active = true;
-      break;
-    default: break;
-  }
-  if (isSql(node)) --self->sql_;
+  if (node->kind == AST_HANDLER && !self->handlers_.empty()) self->handlers_.pop_back();
+  self->leaveScope(node);
 }
 
 void NoDataFoundCalls::walk(Routine& routine) {

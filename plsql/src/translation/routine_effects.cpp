@@ -64,6 +64,20 @@ bool RunRoutines::isSql(const astNode* node) {
   }
 }
 
+void RunRoutines::leaveScope(const astNode* node) {
+  if (node->kind == AST_BLOCK && !blocks_.empty())
+    blocks_.pop_back();
+  else if (node->kind == AST_HANDLER && !blocks_.empty())
+    blocks_.back().active = true;
+  if (isSql(node)) --sql_;
+}
+
+bool RunRoutines::handled() const {
+  for (const Block& block : blocks_)
+    if (block.active && block.takes) return true;
+  return false;
+}
+
 std::vector<bool> RunRoutines::spread() {
   std::vector<std::vector<int>> usedBy(names_.size());
   std::vector<int> pending;

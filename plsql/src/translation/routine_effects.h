@@ -170,6 +170,33 @@ class RunRoutines {
   // By name: whether a routine of that name does it, itself or through its
   // calls.
   std::vector<bool> spread();
+  // The walk's steps for the blocks, handlers and SQL of a body: a block
+  // whose handler takes(handler) takes what is asked; the calls of a list
+  // outside SQL and outside such a block go to `calls`.
+  template <class Takes>
+  void enterScope(astNode* node, Takes takes, std::vector<int>* calls) {
+    if (node->kind == AST_BLOCK) {
+      bool taking = false;
+      for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c && !taking; c = c->next)
+        taking = c->value && c->value->kind == AST_HANDLER && takes(nodeAs<astNodeHandler>(c->value));
+      blocks_.push_back({taking, true});
+    } else if (node->kind == AST_HANDLER && !blocks_.empty()) {
+      // The handlers of a block do not take what their own statements raise.
+      blocks_.back().active = false;
+    } else if (node->kind == AST_LIST && !sql_ && !isSql(node) && !handled()) {
+      noteCalls(nodeAs<astNodeList>(node), calls);
+    }
+    if (isSql(node)) ++sql_;
+  }
+  void leaveScope(const astNode* node);
+  // Whether a block around the walk takes what is asked.
+  bool handled() const;
+  struct Block {
+    bool takes;   // a handler of it takes what is asked
+    bool active;  // the walk is not in one of its handlers
+  };
+  std::vector<Block> blocks_;
+  int sql_ = 0;  // SQL statements and queries the walk is in
   FoldedIndex names_;
   RoutineKey keys_;
   std::vector<Routine> routines_;
@@ -186,26 +213,19 @@ class NoDataFoundCalls : RunRoutines {
   void settle(TransformState* state, const std::vector<DataAccess::Call>& calls);
 
  private:
-  struct Block {
-    bool takes;   // a handler of it takes NO_DATA_FOUND
-    bool active;  // the walk is not in one of its handlers
-  };
   // The handlers the walk is in: one that takes NO_DATA_FOUND, the NOT FOUND
   // handler of a query's guard, or another.
   enum Handler : char { TAKES, GUARD, OTHER };
   static void enter(astNode* node, void* self);
   static void leave(astNode* node, void* self);
   bool takes(const astNodeHandler* handler) const;
-  bool handled() const;
   void raised();
   void walk(Routine& routine);
   std::string ndfState_;      // NO_DATA_FOUND as a RAISE names it
   bool ndfMapped_ = false;    // a handler names it by that state
   // The walk of one routine's body.
   Routine* current_ = nullptr;
-  std::vector<Block> blocks_;
   std::vector<Handler> handlers_;
-  int sql_ = 0;  // SQL statements and queries the walk is in
 };
 
 // SQLCODE in an OTHERS handler is 1 in PL/SQL where the error is a
@@ -221,20 +241,13 @@ class UserExceptionCalls : RunRoutines {
   void settle(TransformState* state);
 
  private:
-  struct Block {
-    bool takes;   // a handler of it takes every error and raises none again
-    bool active;  // the walk is not in one of its handlers
-  };
   static void enter(astNode* node, void* self);
   static void leave(astNode* node, void* self);
-  bool handled() const;
   void walk(astNode* body, std::vector<int>* calls);
   std::unordered_set<const astNode*> userRaises_;  // the RAISEs of user-defined exceptions
   // The walk of one body: what it finds.
   std::vector<int>* calls_ = nullptr;
   bool raises_ = false;
-  std::vector<Block> blocks_;
-  int sql_ = 0;  // SQL statements and queries the walk is in
 };
 
 // A DBMS_LOB routine that writes the LOB of its first argument, a variable

@@ -37,7 +37,7 @@ bool raisesAgain(astNode* node) {
 
 // Whether a handler takes every error (OTHERS, SQLEXCEPTION once rewritten)
 // and ends there.
-bool takesAll(astNodeHandler* handler) {
+bool takesAll(const astNodeHandler* handler) {
   for (astListCell* c = listCells(handler->conditions); c; c = c->next) {
     astNodeToken* name = conditionName(c->value);
     if (name && name->text && (equalsIgnoreCase(name->text, "SQLEXCEPTION") || equalsIgnoreCase(name->text, "OTHERS")))
@@ -48,48 +48,13 @@ bool takesAll(astNodeHandler* handler) {
 
 }  // namespace
 
-bool UserExceptionCalls::handled() const {
-  return std::any_of(blocks_.begin(), blocks_.end(), [](const Block& block) { return block.active && block.takes; });
-}
-
 void UserExceptionCalls::enter(astNode* node, void* data) {
   auto* self = static_cast<UserExceptionCalls*>(data);
-  switch (node->kind) {
-    case AST_BLOCK: {
-      bool taking = false;
-      for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c && !taking; c = c->next)
-        taking = c->value && c->value->kind == AST_HANDLER && takesAll(nodeAs<astNodeHandler>(c->value));
-      self->blocks_.push_back({taking, true});
-      break;
-    }
-    case AST_HANDLER:
-      // The handlers of a block do not take what their own statements raise.
-      if (!self->blocks_.empty()) self->blocks_.back().active = false;
-      break;
-    case AST_RAISE:
-      if (!self->handled() && self->userRaises_.count(node)) self->raises_ = true;
-      break;
-    case AST_LIST:
-      if (!self->sql_ && !isSql(node) && !self->handled()) self->noteCalls(nodeAs<astNodeList>(node), self->calls_);
-      break;
-    default: break;
-  }
-  if (isSql(node)) ++self->sql_;
+  self->enterScope(node, takesAll, self->calls_);
+  if (node->kind == AST_RAISE && !self->handled() && self->userRaises_.count(node)) self->raises_ = true;
 }
 
-void UserExceptionCalls::leave(astNode* node, void* data) {
-  auto* self = static_cast<UserExceptionCalls*>(data);
-  switch (node->kind) {
-    case AST_BLOCK:
-      if (!self->blocks_.empty()) self->blocks_.pop_back();
-      break;
-    case AST_HANDLER:
-      if (!self->blocks_.empty()) self->blocks_.back().active = true;
-      break;
-    default: break;
-  }
-  if (isSql(node)) --self->sql_;
-}
+void UserExceptionCalls::leave(astNode* node, void* data) { static_cast<UserExceptionCalls*>(data)->leaveScope(node); }
 
 void UserExceptionCalls::walk(astNode* body, std::vector<int>* calls) {
   calls_ = calls;
