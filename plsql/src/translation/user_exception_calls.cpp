@@ -64,7 +64,8 @@ void UserExceptionCalls::walk(astNode* body, std::vector<int>* calls) {
 }
 
 void UserExceptionCalls::settle(TransformState* state) {
-  if (state->sqlcodeOthers.empty()) return;
+  // No RAISE of a user-defined exception anywhere: no routine raises one.
+  if (state->sqlcodeOthers.empty() || state->userRaiseNodes.empty()) return;
   noteRoutines(state->root);
   if (routines_.empty()) return;
   userRaises_.insert(state->userRaiseNodes.begin(), state->userRaiseNodes.end());
