@@ -183,13 +183,17 @@ std::string repeated(const std::string& text, size_t times) {
   return out;
 }
 
-// The one statement of a routine's body as its record writes it.
-std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
-  std::string source = std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") + declarations +
-                       "BEGIN\n  " + statement + "\nEND;\n/\n";
+// The records of a source that translates with status 0.
+std::string recordsOf(const std::string& source) {
   TranslateResult r = translateRun(source.c_str(), false);
   EXPECT_EQ(r.status, 0) << errorsText(r);
-  std::string text = recordsText(r);
+  return recordsText(r);
+}
+
+// The one statement of a routine's body as its record writes it.
+std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
+  std::string text = recordsOf(std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") +
+                               declarations + "BEGIN\n  " + statement + "\nEND;\n/\n");
   size_t begin = text.find("  SET ");
   size_t end = text.find(";\n", begin);
   return begin == std::string::npos || end == std::string::npos ? text : text.substr(begin + 2, end - begin - 2);
@@ -206,8 +210,7 @@ TEST(TranslateOperands, DeepCallsStayAsWritten) {
     const char* declarations;
   };
   const Case cases[] = {
-      {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"},
-      {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
+      {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"}, {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
       {"s", "REGEXP_REPLACE(", "s", ", 'a', 'b')", "  x NUMBER;\n  s VARCHAR2(10);\n"},
   };
   const size_t depth = 20000;
@@ -240,11 +243,8 @@ TEST(TranslateOperands, NestedAggregateDivisorsAreWrittenOnce) {
     std::string query;
     for (size_t i = 0; i < levels; ++i) query += "SUM(c" + std::to_string(i) + ") / (";
     query += "COUNT(*)" + repeated(")", levels);
-    std::string source =
-        "CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query + " INTO x FROM t;\nEND;\n/\n";
-    TranslateResult r = translateRun(source.c_str(), false);
-    EXPECT_EQ(r.status, 0) << errorsText(r);
-    return recordsText(r);
+    return recordsOf("CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query +
+                     " INTO x FROM t;\nEND;\n/\n");
   };
   EXPECT_NE(text(2).find("SELECT SUM(c0) / CASE SUM(c1) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
                          "DECFLOAT((SUM(c1) / CASE(COUNT(*)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
