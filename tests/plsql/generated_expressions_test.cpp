@@ -161,8 +161,7 @@ TEST(GeneratedExpressions, ReadPrintBackAndTranslateWellFormed) {
     }
     std::string source =
         "CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n"
-        "  TYPE r_t IS RECORD (f NUMBER); TYPE tab IS TABLE OF r_t;\n"
-        "  t tab; r r_t; x NUMBER; b BOOLEAN;\n"
+        "  TYPE r_t IS RECORD (f NUMBER); TYPE tab IS TABLE OF r_t;\n  t tab; r r_t; x NUMBER; b BOOLEAN;\n"
         "  CURSOR c IS SELECT 1 FROM dual;\n"
         "BEGIN\n" +
         body + "END;\n/\n";

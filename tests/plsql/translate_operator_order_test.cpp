@@ -67,32 +67,17 @@ TEST(TranslateOperatorOrder, ConcatNextToArithmeticKeepsPlsqlGrouping) {
 // DELETE, MERGE, dynamic SQL's text and USING.
 const SoundCase kPlaceCases[] = {
     {"ConcatOrderInEveryPlace", false,
-     "CREATE OR REPLACE PACKAGE BODY pk AS\n"
-     "  g VARCHAR2(20) := 1 + 2 || 'x';\n"
-     "  PROCEDURE p(a VARCHAR2 DEFAULT 'x' || 2 * 3) IS\n"
-     "    s VARCHAR2(20) := 4 - 1 || 'y';\n"
-     "    CURSOR k (q VARCHAR2 := 'q' || 2 * 3) IS SELECT c - 1 || q FROM t;\n"
-     "  BEGIN\n"
+     "CREATE OR REPLACE PACKAGE BODY pk AS\n  g VARCHAR2(20) := 1 + 2 || 'x';\n"
+     "  PROCEDURE p(a VARCHAR2 DEFAULT 'x' || 2 * 3) IS\n    s VARCHAR2(20) := 4 - 1 || 'y';\n"
+     "    CURSOR k (q VARCHAR2 := 'q' || 2 * 3) IS SELECT c - 1 || q FROM t;\n  BEGIN\n"
      "    IF a || 2 * 3 = 'x6' THEN s := CASE a || 2 * 3 WHEN 'x6' THEN 'y' END; END IF;\n"
-     "    SELECT c + 1 || 'z' INTO s FROM t WHERE d = 'a' || 2 * 3;\n"
-     "    INSERT INTO t (c) VALUES (a || 2 * 3);\n"
+     "    SELECT c + 1 || 'z' INTO s FROM t WHERE d = 'a' || 2 * 3;\n    INSERT INTO t (c) VALUES (a || 2 * 3);\n"
      "    DELETE FROM t WHERE c = 2 - 1 || 'x';\n"
      "    MERGE INTO t USING u ON (t.a = u.a || 2 * 3) WHEN MATCHED THEN UPDATE SET t.b = u.b + 1 || 'x';\n"
      "    EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || 2 * 3 USING 2 - 1 || 'x';\n"
-     "    q(2 - 1 || 'x', a => 'x' || 2 * 3);\n"
-     "  END;\n"
-     "  FUNCTION f(n NUMBER) RETURN VARCHAR2 IS\n"
-     "  BEGIN\n"
-     "    RETURN n + 1 || ' rows';\n"
-     "  END;\n"
-     "END pk;\n"
-     "/\n"
-     "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t FOR EACH ROW\n"
-     "WHEN (new.c || 2 * 3 = 'x6')\n"
-     "BEGIN\n"
-     "  :new.d := :new.c + 1 || 'x';\n"
-     "END;\n"
-     "/\n",
+     "    q(2 - 1 || 'x', a => 'x' || 2 * 3);\n  END;\n  FUNCTION f(n NUMBER) RETURN VARCHAR2 IS\n  BEGIN\n"
+     "    RETURN n + 1 || ' rows';\n  END;\nEND pk;\n/\nCREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t FOR EACH ROW\n"
+     "WHEN (new.c || 2 * 3 = 'x6')\nBEGIN\n  :new.d := :new.c + 1 || 'x';\nEND;\n/\n",
      moduleBodyOpening("pk") + moduleMember("pk", "VARIABLE g VARCHAR2(20) DEFAULT ((1 + 2) || 'x')") +
          memberHead("pk", "p", {"IN a VARCHAR2(4096) DEFAULT 'x' ||(2 * 3)"}) +
          "  DECLARE s VARCHAR2(20);\n  DECLARE k CURSOR CONSTANT (CURSOR (\n"
