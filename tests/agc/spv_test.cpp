@@ -60,11 +60,8 @@ TEST_F(SpvTest, BoundsAndNegativeCounts) {
 // The inline forms give what the calls give, in and out of the segment of
 // the last lookup, after the vector shrinks and for no vector.
 TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
-  struct inline_case {
-    int count;  // 128 elements a segment
-    unsigned index;
-    bool held;
-  };
+  // The element count (128 elements a segment), the index, whether it is held.
+  struct inline_case { int count; unsigned index; bool held; };
   const inline_case cases[] = {
       {300, 0, true}, {300, 5, true}, {300, 127, true}, {300, 128, true}, {300, 5, true}, {300, 299, true},
       {300, 300, false}, {300, 1000, false}, {300, UINT_MAX, false}, {300, 200, true},
