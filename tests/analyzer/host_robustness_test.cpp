@@ -167,10 +167,7 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
   // The input fits without the fault.
   ASSERT_EQ(run(shell_quote(in)).status, 0);
 
-  struct Case {
-    std::string options;
-    std::string out, err;
-  };
+  struct Case { std::string options, out, err; };
   const Case cases[] = {
       // An existing report stays byte for byte; one that did not exist is
       // not made.
