@@ -60,20 +60,23 @@ TEST_F(SpvTest, BoundsAndNegativeCounts) {
 // The inline forms give what the calls give, in and out of the segment of
 // the last lookup, after the vector shrinks and for no vector.
 TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
-  spv *v = spv_create(pool, 4, 1024);  // 128 elements a segment
-  spv_set_elem_count(v, 300);
-  const unsigned indexes[] = {0, 5, 127, 128, 5, 299, 300, 1000, static_cast<unsigned>(-1), 200};
-  for (unsigned i : indexes) {
-    SCOPED_TRACE(i);
-    void *inline_form = spv_elem_addr_inline(v, i);
-    EXPECT_EQ(inline_form, spv_elem_addr(v, i));
+  // The element count (128 elements a segment), the index, whether it is held.
+  struct inline_case { int count; unsigned index; bool held; };
+  const inline_case cases[] = {
+      {300, 0, true}, {300, 5, true}, {300, 127, true}, {300, 128, true}, {300, 5, true}, {300, 299, true},
+      {300, 300, false}, {300, 1000, false}, {300, UINT_MAX, false}, {300, 200, true},
+      {300, 260, true},  // the last segment is cached
+      {250, 260, false}, {250, 249, true},
+  };
+  spv *v = spv_create(pool, 4, 1024);
+  for (const inline_case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " " << c.index);
+    if (spv_elem_count(v) != c.count) spv_set_elem_count(v, c.count);
+    void *inline_form = spv_elem_addr_inline(v, c.index);
+    EXPECT_EQ(inline_form, spv_elem_addr(v, c.index));
+    EXPECT_EQ(inline_form != nullptr, c.held);
+    EXPECT_EQ(spv_elem_count_inline(v), c.count);
   }
-  EXPECT_EQ(spv_elem_count_inline(v), 300);
-  EXPECT_NE(spv_elem_addr_inline(v, 260), nullptr);  // caches the last segment
-  spv_set_elem_count(v, 250);
-  EXPECT_EQ(spv_elem_addr_inline(v, 260), nullptr);
-  EXPECT_EQ(spv_elem_addr_inline(v, 249), spv_elem_addr(v, 249));
-  EXPECT_EQ(spv_elem_count_inline(v), 250);
   EXPECT_EQ(spv_elem_count_inline(nullptr), 0);
   EXPECT_EQ(spv_elem_addr_inline(nullptr, 0), nullptr);
   spv_destroy(v);

@@ -143,36 +143,19 @@ TEST(FileState, LinesAndMark) {
   file_state_free(fs);
 }
 
+// Lines are whole whatever their length, end or bytes; a lone carriage
+// return, also inside a run of bytes up to a line feed, ends a line of its
+// own, read as a line feed.
 TEST(FileState, LinesAreWholeWhateverTheirLengthEndOrBytes) {
-  std::string in = tmp_path("fs_long.sql");
-  const std::string nul("a\0b\n", 4);
-  write_file(in, std::string(100000, 'a') + "\n" + nul + "cr\rcrlf\r\nlast\r");
-  file_state* fs = file_state_new("id", in.c_str(), tmp_path("fs_long.xml").c_str(), 0, 0);
-  ASSERT_NE(fs, nullptr);
-  auto next = [fs] {
-    const char* line = file_state_line(fs);
-    return std::string(line, file_state_line_length(fs));
-  };
-  EXPECT_EQ(next(), std::string(100000, 'a') + "\n");
-  EXPECT_EQ(next(), nul);
-  EXPECT_EQ(next(), "cr\n");
-  EXPECT_EQ(next(), "crlf\r\n");
-  EXPECT_EQ(next(), "last\n");
-  EXPECT_EQ(file_state_line(fs), nullptr);
-  EXPECT_EQ(file_state_lineno(fs), 5);
-  EXPECT_EQ(file_state_close(fs), 0);
-}
-
-// Lines cut at carriage returns inside a run of bytes up to a line feed:
-// each lone one ends a line of its own, read as a line feed.
-TEST(FileState, LoneCarriageReturnsEndLinesInsideARun) {
   struct lines_case {
     const char* name;
     std::string input;
     std::vector<std::string> lines;
   };
-  const std::string tail(70000, 't');
+  const std::string tail(70000, 't'), longest(100000, 'a');
   const lines_case cases[] = {
+      {"long, NUL, CR, CR LF, CR at the end", longest + "\n" + std::string("a\0b\n", 4) + "cr\rcrlf\r\nlast\r",
+       {longest + "\n", std::string("a\0b\n", 4), "cr\n", "crlf\r\n", "last\n"}},
       {"several in one run", "a\rb\rc\n", {"a\n", "b\n", "c\n"}},
       {"lone before CR LF", "\r\r\n", {"\n", "\r\n"}},
       {"CR LF then lone at the end", "\r\n\r", {"\r\n", "\n"}},

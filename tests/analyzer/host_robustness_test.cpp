@@ -167,25 +167,26 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
   // The input fits without the fault.
   ASSERT_EQ(run(shell_quote(in)).status, 0);
 
-  // An existing report stays byte for byte, and nothing is left beside it.
-  HostRun r = run("-o " + shell_quote(out) + " " + shell_quote(in), faults);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, fatal);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_file(out), before);
-  // A report that did not exist is not made.
-  r = run("-o " + shell_quote(fresh) + " " + shell_quote(in), faults);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, fatal);
-  EXPECT_EQ(qen_test::listing(dir), (std::set<std::string>{"in.sql", "report.xml", "small.sql"}));
-  // Standard output, which carries the report, gets none of it; the
-  // fatal line goes to standard error.
-  for (const char* to_stdout : {"", "-o - "}) {
-    r = run(to_stdout + shell_quote(in), faults);
-    EXPECT_EQ(r.status, 2) << to_stdout;
-    EXPECT_EQ(r.out, "") << to_stdout;
-    EXPECT_EQ(r.err, fatal) << to_stdout;
+  struct Case { std::string options, out, err; };
+  const Case cases[] = {
+      // An existing report stays byte for byte; one that did not exist is
+      // not made.
+      {"-o " + shell_quote(out) + " ", fatal, ""},
+      {"-o " + shell_quote(fresh) + " ", fatal, ""},
+      // Standard output, which carries the report, gets none of it; the
+      // fatal line goes to standard error.
+      {"", "", fatal},
+      {"-o - ", "", fatal},
+  };
+  for (const Case& c : cases) {
+    HostRun r = run(c.options + shell_quote(in), faults);
+    EXPECT_EQ(r.status, 2) << c.options;
+    EXPECT_EQ(r.out, c.out) << c.options;
+    EXPECT_EQ(r.err, c.err) << c.options;
   }
+  EXPECT_EQ(read_file(out), before);
+  // Nothing is left beside the reports.
+  EXPECT_EQ(qen_test::listing(dir), (std::set<std::string>{"in.sql", "report.xml", "small.sql"}));
 }
 #endif
 

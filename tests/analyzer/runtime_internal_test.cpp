@@ -477,51 +477,39 @@ TEST_F(Primitives, FlagsConflict) {
   EXPECT_EQ(op2(flags_conflict, 4, 264 | 16), 1);
 }
 
+// A number's value is read from the lexeme's bytes in place, with no new
+// memory: leading zeros and the largest int read, anything else is the
+// undefined value; so are the lexemes the text operations give and every
+// index (out of range, unwritten or disordered table entries included).
 TEST_F(Primitives, LexemeIntValue) {
-  auto value = [&](const std::string& text) {
-    reopen(text + " ", {(int)text.size(), (int)text.size() + 1}, kDefaultTarget);
-    ag_word b[2] = {0, 0};
+  const int32_t undef = (int32_t)0x80000000u;
+  // Lexeme `lexeme`'s value, after the text operation on it when asked.
+  auto value = [&](int32_t lexeme, bool text_first) {
+    ag_word t[2] = {(ag_word)lexeme, 0};
+    if (text_first) lexeme_text_(t);
+    // Blocks are cut one below the other: nothing taken between two marks.
+    smp_memory_pool* pool = ctx_->get()->pool;
+    char* before = (char*)smp_alloc(pool, 8);
+    ag_word b[2] = {(ag_word)lexeme, 0};
     lexeme_int_value(b);
+    EXPECT_EQ(before - (char*)smp_alloc(pool, 8), 8);
     return (int32_t)b[1];
   };
-  EXPECT_EQ(value("007"), 7);
-  EXPECT_EQ(value("2147483647"), 2147483647);
-  EXPECT_EQ(value("2147483648"), (int32_t)0x80000000u);
-  EXPECT_EQ(value("12a"), (int32_t)0x80000000u);
-  EXPECT_EQ(value("-1"), (int32_t)0x80000000u);
+  const struct {
+    std::string text;
+    int32_t value;
+  } numbers[] = {{"007", 7}, {"2147483647", 2147483647}, {"2147483648", undef}, {"12a", undef}, {"-1", undef}};
+  for (const auto& n : numbers) {
+    reopen(n.text + " ", {(int)n.text.size(), (int)n.text.size() + 1}, kDefaultTarget);
+    EXPECT_EQ(value(0, false), n.value) << n.text;
+  }
   reopen("  x", {0, 3}, kDefaultTarget);  // lexeme 0 is empty
-  ag_word b[2] = {0, 0};
-  lexeme_int_value(b);
-  EXPECT_EQ(b[1], 0);
-}
-
-// A number's value is read from the lexeme's bytes in place: the lexemes
-// the text operations give, every index (out of range, unwritten or
-// disordered table entries included), and no new memory.
-TEST_F(Primitives, LexemeIntValueReadsTheTextInPlace) {
+  EXPECT_EQ(value(0, false), 0);
   // Lexemes "12", " ", "345", " ", "6789" and one whose end lies past the
   // input's end (read as the end: empty).
   reopen("12 345 6789", {2, 3, 6, 7, 11, 40}, kDefaultTarget);
-  struct index_case {
-    int32_t lexeme;
-    int32_t value;
-  };
-  const index_case cases[] = {
-      {0, 12}, {2, 345}, {4, 6789}, {1, (int32_t)0x80000000u}, {5, 0}, {6, 0}, {-3, 0}, {99, 0},
-  };
-  smp_memory_pool* pool = ctx_->get()->pool;
-  for (const index_case& c : cases) {
-    SCOPED_TRACE(c.lexeme);
-    ag_word t[2] = {(ag_word)c.lexeme, 0};
-    lexeme_text_(t);
-    // Blocks are cut one below the other: nothing taken between two marks.
-    char* before = (char*)smp_alloc(pool, 8);
-    ag_word b[2] = {(ag_word)c.lexeme, 0};
-    lexeme_int_value(b);
-    char* after = (char*)smp_alloc(pool, 8);
-    EXPECT_EQ((int32_t)b[1], c.value);
-    EXPECT_EQ(before - after, 8);
-  }
+  const int32_t indexes[][2] = {{0, 12}, {2, 345}, {4, 6789}, {1, undef}, {5, 0}, {6, 0}, {-3, 0}, {99, 0}};
+  for (const auto& c : indexes) EXPECT_EQ(value(c[0], true), c[1]) << c[0];
 }
 
 TEST_F(Primitives, StringEquality) {

@@ -15,20 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "expression_tree.h"
-#include "expression_types.h"
+#include "expression_value.h"
 #include "functions.h"
-#include "parser_test_util.h"
 #include "records_text.h"
 #include "rewrite_internal.h"
-#include "token_spans.h"
 
 namespace {
 
 using namespace translate_test;
-
-const char* const kTypeNames[] = {"UNKNOWN",   "STRING",   "NUMBER",  "INTEGER", "DATE",
-                                  "TIMESTAMP", "INTERVAL", "BOOLEAN", "LOB"};
 
 bool tested(const BuiltinFunction& row) {
   return row.scale != ResultScale::UNTOLD || row.type != ResultType::UNTOLD || row.facts != 0 ||
@@ -81,21 +75,9 @@ std::string caseOf(const BuiltinFunction& row) {
 // The types of the row's expression over a number and over a string
 // literal, read by the scanner and the parser as values of assignments.
 std::string typesOf(const BuiltinFunction& row) {
-  std::string number = use(row, "1.5"), string = use(row, "'a'");
+  std::string number = use(row, "1.5");
   if (number.empty()) return "-";
-  std::string source = "BEGIN x := " + number + "; x := " + string + "; END;\n";
-  ParsedSource* parsed = parseText(source.c_str());
-  auto* block = parsed->accepted ? nodeAs<astNodeBlock>(parsed->unit(0)) : nullptr;
-  std::string text;
-  for (astListCell* c = block ? listCells(block->body) : nullptr; c; c = c->next) {
-    auto* assign = c->value && c->value->kind == AST_ASSIGN ? nodeAs<astNodeAssign>(c->value) : nullptr;
-    if (!assign || !assign->expr || assign->expr->kind != AST_LIST) continue;
-    expr::Tokens tokens = spans::nodesOf(listCells(nodeAs<astNodeList>(assign->expr)));
-    expr::Tree tree(tokens);
-    expr::Types types(tree, nullptr, nullptr);
-    text += std::string(text.empty() ? "" : " ") + kTypeNames[static_cast<int>(types.of(tree.root()))];
-  }
-  return text.empty() ? "no value" : text;
+  return expression_test::typeOf(number) + " " + expression_test::typeOf(use(row, "'a'"));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "expression_tree.h"
-#include "parser_test_util.h"
-#include "token_spans.h"
+#include "expression_value.h"
 #include "translate_fixture.h"
 
 namespace {
 
 using expr::Kind;
 using expr::Tree;
+using expression_test::valueTokens;
 
 // The generator: a value of a number, a string or a truth, as text.
 class Generator {
@@ -98,17 +97,6 @@ class Generator {
   std::mt19937 random_;
 };
 
-// The tokens of `x := text;` as the parser gives them.
-std::vector<astNode*> scanned(const std::string& text, astNodeList** list) {
-  std::string source = "BEGIN x := " + text + "; END;\n";
-  ParsedSource* parsed = parseText(source.c_str());
-  auto* block = parsed->accepted ? nodeAs<astNodeBlock>(parsed->unit(0)) : nullptr;
-  auto* assign = block ? nodeAs<astNodeAssign>(listFirst(block->body)) : nullptr;
-  if (!assign || assign->kind != AST_ASSIGN || !assign->expr || assign->expr->kind != AST_LIST) return {};
-  *list = nodeAs<astNodeList>(assign->expr);
-  return spans::nodesOf(listCells(*list));
-}
-
 // The tokens as the tree's nodes hold them: each node's own tokens, and its
 // children's in their places; false when a child stands outside its parent
 // or before the one before it.
@@ -154,7 +142,7 @@ TEST(GeneratedExpressions, ReadPrintBackAndTranslateWellFormed) {
       std::string value = truth ? generate.truth(3) : i % 5 == 3 ? generate.text(3) : generate.number(4);
       // Read into the tree, printed back, checked by the parser.
       astNodeList* list = nullptr;
-      std::vector<astNode*> tokens = scanned(value, &list);
+      std::vector<astNode*> tokens = valueTokens(value, &list);
       ASSERT_FALSE(tokens.empty()) << value;
       Tree tree(tokens);
       int one = tree.only(tree.root());
@@ -167,14 +155,13 @@ TEST(GeneratedExpressions, ReadPrintBackAndTranslateWellFormed) {
       EXPECT_EQ(expr::malformedAt(list), nullptr) << value;
       // Without its last operand, the value is malformed.
       astNodeList* cut = nullptr;
-      EXPECT_NE(expr::malformedAt(scanned(value + " +", &cut).empty() ? nullptr : cut), nullptr) << value;
+      EXPECT_NE(expr::malformedAt(valueTokens(value + " +", &cut).empty() ? nullptr : cut), nullptr) << value;
       ++read;
       body += (truth ? "  b := " : i % 5 == 3 ? "  s := " : "  x := ") + value + ";\n";
     }
     std::string source =
         "CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n"
-        "  TYPE r_t IS RECORD (f NUMBER); TYPE tab IS TABLE OF r_t;\n"
-        "  t tab; r r_t; x NUMBER; b BOOLEAN;\n"
+        "  TYPE r_t IS RECORD (f NUMBER); TYPE tab IS TABLE OF r_t;\n  t tab; r r_t; x NUMBER; b BOOLEAN;\n"
         "  CURSOR c IS SELECT 1 FROM dual;\n"
         "BEGIN\n" +
         body + "END;\n/\n";

@@ -34,8 +34,7 @@ const SoundCase kOperands[] = {
      anonymousBlock(kXS + "  SET x = " + divided("x", "$$PLSQL_LINE") + ";\n  SET s = $$PLSQL_UNIT || 'a';\n"), ""},
     {"SqlcodeAndSqlerrmAnywhere", false,
      "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / SQLCODE; s := SQLERRM(-1) || 'a'; EXCEPTION WHEN OTHERS THEN x "
-     ":= x / SQLCODE; s := SQLERRM(SQLCODE); END;\n"
-     "/\n",
+     ":= x / SQLCODE; s := SQLERRM(SQLCODE); END;\n/\n",
      anonymousBlock(kXS + kErrorVariables +
                     exitHandler("SQLEXCEPTION", "  SET x = " + divided("x", "SYSZULINTERNAL_SQLCODE") +
                                                     ";\n  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n") +
@@ -52,8 +51,7 @@ const SoundCase kOperands[] = {
      ""},
     {"CollectionMethods", false,
      "DECLARE TYPE tab IS TABLE OF NUMBER; t tab; x NUMBER; BEGIN x := x / t.COUNT; x := t.LAST ** 2; IF t.EXISTS(1) "
-     "AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n"
-     "/\n",
+     "AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n/\n",
      anonymousBlock("  DECLARE TYPE tab AS NUMBER ARRAY[];\n  DECLARE t tab;\n" + kX + "  SET x = " +
                     divided("x", "t.COUNT") + ";\n  SET x = POWER(DECFLOAT(t.LAST), 2);\n\n  IF t.EXISTS(1) AND " +
                     divided("x", "t.FIRST") + " > 0 THEN\n  SET x = 1;\n  END IF;\n\n"),
@@ -70,8 +68,7 @@ const SoundCase kOperands[] = {
      ""},
     {"AnElementsField", false,
      "DECLARE TYPE r IS RECORD (f NUMBER); TYPE tab IS TABLE OF r; t tab; x NUMBER; BEGIN x := x / t(1).f; x := t(1).f "
-     "** 2; END;\n"
-     "/\n",
+     "** 2; END;\n/\n",
      anonymousBlock("  DECLARE TYPE tab AS r ARRAY[];\n  DECLARE t tab;\n" + kX +
                     "  SET x = " + divided("x", "t(1) . f") + ";\n  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"),
      "Collection element subscript in parentheses not supported|2|1|t|t\n"
@@ -115,15 +112,8 @@ const SoundCase kMalformed[] = {
                     numericLoopEnd("i")),
      "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
     {"DefaultsReturnsAndExits", false,
-     "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
-     "  x NUMBER := 1 -;\n"
-     "BEGIN\n"
-     "  LOOP\n"
-     "    EXIT WHEN x > AND x < 2;\n"
-     "  END LOOP;\n"
-     "  RETURN x / ;\n"
-     "END;\n"
-     "/\n",
+     "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n  x NUMBER := 1 -;\nBEGIN\n  LOOP\n"
+     "    EXIT WHEN x > AND x < 2;\n  END LOOP;\n  RETURN x / ;\nEND;\n/\n",
      "[2]\nCREATE OR REPLACE FUNCTION f(\np NUMBER DEFAULT * 2) SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\n"
      "  SYSZULINTERNAL_BLOCK: BEGIN\n" +
          kX +
@@ -132,8 +122,7 @@ const SoundCase kMalformed[] = {
          "  END LOOP SYSZULINTERNAL_00000001;\n\n  RETURN x /;\n" +
          kRoutineEnd,
      "Malformed expression|0|1|)|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
-     "Malformed expression|0|2|;|  x NUMBER := 1 -;\n"
-     "Malformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
+     "Malformed expression|0|2|;|  x NUMBER := 1 -;\nMalformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
      "Malformed expression|0|7|;|  RETURN x / ;\n"},
 };
 
@@ -143,33 +132,17 @@ TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(
 // is no malformed expression.
 TEST(TranslateOperands, WellFormedShapesPass) {
   const char* source =
-      "CREATE OR REPLACE PROCEDURE p(a NUMBER, d DATE, s VARCHAR2) IS\n"
-      "  x NUMBER; b BOOLEAN; t DATE; v VARCHAR2(10);\n"
-      "BEGIN\n"
-      "  x := COUNT(*);\n"
-      "  x := CAST(a AS NUMBER(10, 2));\n"
-      "  x := EXTRACT(YEAR FROM d);\n"
-      "  v := TRIM(LEADING '0' FROM s);\n"
-      "  t := DATE '2000-01-01';\n"
-      "  t := d + INTERVAL '1' DAY;\n"
+      "CREATE OR REPLACE PROCEDURE p(a NUMBER, d DATE, s VARCHAR2) IS\n  x NUMBER; b BOOLEAN; t DATE; v VARCHAR2(10);\n"
+      "BEGIN\n  x := COUNT(*);\n  x := CAST(a AS NUMBER(10, 2));\n  x := EXTRACT(YEAR FROM d);\n"
+      "  v := TRIM(LEADING '0' FROM s);\n  t := DATE '2000-01-01';\n  t := d + INTERVAL '1' DAY;\n"
       "  b := a NOT IN (1, 2) AND a IS NOT NULL AND s NOT LIKE 'a%' ESCAPE '!' AND a NOT BETWEEN 1 AND 2;\n"
-      "  x := - -1 + 2 ** -1 + +a;\n"
-      "  x := f(p => 1, q => - a);\n"
-      "  b := NOT b OR NOT (a > 1);\n"
+      "  x := - -1 + 2 ** -1 + +a;\n  x := f(p => 1, q => - a);\n  b := NOT b OR NOT (a > 1);\n"
       "  x := CASE a WHEN 1 THEN 2 ELSE 3 END + CASE WHEN b THEN 1 END;\n"
-      "  x := ROW_NUMBER() OVER (PARTITION BY a ORDER BY d DESC);\n"
-      "  v := LISTAGG(s, ',') WITHIN GROUP (ORDER BY s);\n"
-      "  x := COUNT(DISTINCT a);\n"
-      "  b := a = ANY (1, 2) OR EXISTS (SELECT * FROM t WHERE t.a = 1);\n"
-      "  t := SYSTIMESTAMP AT TIME ZONE 'UTC';\n"
-      "  IF c%NOTFOUND OR SQL%FOUND THEN NULL; END IF;\n"
-      "  x := f()(1);\n"
-      "  x := :NEW.a;\n"
-      "  x := q'[it's]' || N'x';\n"
-      "  x := (SELECT MAX(a) FROM t);\n"
-      "  WHILE a < 1 LOOP NULL; END LOOP;\n"
-      "END;\n"
-      "/\n";
+      "  x := ROW_NUMBER() OVER (PARTITION BY a ORDER BY d DESC);\n  v := LISTAGG(s, ',') WITHIN GROUP (ORDER BY s);\n"
+      "  x := COUNT(DISTINCT a);\n  b := a = ANY (1, 2) OR EXISTS (SELECT * FROM t WHERE t.a = 1);\n"
+      "  t := SYSTIMESTAMP AT TIME ZONE 'UTC';\n  IF c%NOTFOUND OR SQL%FOUND THEN NULL; END IF;\n  x := f()(1);\n"
+      "  x := :NEW.a;\n  x := q'[it's]' || N'x';\n  x := (SELECT MAX(a) FROM t);\n"
+      "  WHILE a < 1 LOOP NULL; END LOOP;\nEND;\n/\n";
   TranslateResult r = translateRun(source, false);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(errorsText(r).find("Malformed"), std::string::npos) << errorsText(r);
@@ -183,13 +156,17 @@ std::string repeated(const std::string& text, size_t times) {
   return out;
 }
 
-// The one statement of a routine's body as its record writes it.
-std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
-  std::string source = std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") + declarations +
-                       "BEGIN\n  " + statement + "\nEND;\n/\n";
+// The records of a source that translates with status 0.
+std::string recordsOf(const std::string& source) {
   TranslateResult r = translateRun(source.c_str(), false);
   EXPECT_EQ(r.status, 0) << errorsText(r);
-  std::string text = recordsText(r);
+  return recordsText(r);
+}
+
+// The one statement of a routine's body as its record writes it.
+std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
+  std::string text = recordsOf(std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") +
+                               declarations + "BEGIN\n  " + statement + "\nEND;\n/\n");
   size_t begin = text.find("  SET ");
   size_t end = text.find(";\n", begin);
   return begin == std::string::npos || end == std::string::npos ? text : text.substr(begin + 2, end - begin - 2);
@@ -206,8 +183,7 @@ TEST(TranslateOperands, DeepCallsStayAsWritten) {
     const char* declarations;
   };
   const Case cases[] = {
-      {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"},
-      {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
+      {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"}, {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
       {"s", "REGEXP_REPLACE(", "s", ", 'a', 'b')", "  x NUMBER;\n  s VARCHAR2(10);\n"},
   };
   const size_t depth = 20000;
@@ -240,11 +216,8 @@ TEST(TranslateOperands, NestedAggregateDivisorsAreWrittenOnce) {
     std::string query;
     for (size_t i = 0; i < levels; ++i) query += "SUM(c" + std::to_string(i) + ") / (";
     query += "COUNT(*)" + repeated(")", levels);
-    std::string source =
-        "CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query + " INTO x FROM t;\nEND;\n/\n";
-    TranslateResult r = translateRun(source.c_str(), false);
-    EXPECT_EQ(r.status, 0) << errorsText(r);
-    return recordsText(r);
+    return recordsOf("CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query +
+                     " INTO x FROM t;\nEND;\n/\n");
   };
   EXPECT_NE(text(2).find("SELECT SUM(c0) / CASE SUM(c1) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
                          "DECFLOAT((SUM(c1) / CASE(COUNT(*)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "

@@ -20,34 +20,21 @@ struct OrderCase {
 
 const OrderCase kOrderCases[] = {
     // + and - on the left of || group first in PL/SQL, * and / on its right.
-    {"a + b || c", "(a + b) || c"},
-    {"a - b || c", "(a - b) || c"},
-    {"c || a * b", "c ||(a * b)"},
+    {"a + b || c", "(a + b) || c"}, {"a - b || c", "(a - b) || c"}, {"c || a * b", "c ||(a * b)"},
     {"c || a / 2", "c ||(DECFLOAT(a) / 2)"},
     // The other positions group alike in both.
-    {"c || a + b", "c || a + b"},
-    {"c || a - b", "c || a - b"},
-    {"a * b || c", "a * b || c"},
-    {"a / 2 || c", "DECFLOAT(a) / 2 || c"},
-    {"c || a || b", "c || a || b"},
+    {"c || a + b", "c || a + b"}, {"c || a - b", "c || a - b"}, {"a * b || c", "a * b || c"},
+    {"a / 2 || c", "DECFLOAT(a) / 2 || c"}, {"c || a || b", "c || a || b"},
     // The signs and ** bind first in both.
-    {"-a || c", "- a || c"},
-    {"c || -a", "c || - a"},
-    {"+a || c", "+ a || c"},
-    {"a ** 2 || c", "POWER(DECFLOAT(a), 2) || c"},
-    {"c || a ** 2", "c || POWER(DECFLOAT(a), 2)"},
+    {"-a || c", "- a || c"}, {"c || -a", "c || - a"}, {"+a || c", "+ a || c"},
+    {"a ** 2 || c", "POWER(DECFLOAT(a), 2) || c"}, {"c || a ** 2", "c || POWER(DECFLOAT(a), 2)"},
     {"c || -a * b", "c ||(- a * b)"},
     // Parentheses already written stay as they are.
-    {"(a + b) || c", "(a + b) || c"},
-    {"c || (a * b)", "c ||(a * b)"},
-    {"a + (b || c)", "a +(b || c)"},
+    {"(a + b) || c", "(a + b) || c"}, {"c || (a * b)", "c ||(a * b)"}, {"a + (b || c)", "a +(b || c)"},
     // Chains: each || settles its own operands.
-    {"a + b || c || a * b", "(a + b) || c ||(a * b)"},
-    {"c || a * b + a", "c ||(a * b) + a"},
-    {"c || a * b * 2", "c ||(a * b * 2)"},
-    {"a || b - 1 || c", "(a || b - 1) || c"},
-    {"a + b || c + a || c", "((a + b) || c + a) || c"},
-    {"a + b * 2 || c", "(a + b * 2) || c"},
+    {"a + b || c || a * b", "(a + b) || c ||(a * b)"}, {"c || a * b + a", "c ||(a * b) + a"},
+    {"c || a * b * 2", "c ||(a * b * 2)"}, {"a || b - 1 || c", "(a || b - 1) || c"},
+    {"a + b || c + a || c", "((a + b) || c + a) || c"}, {"a + b * 2 || c", "(a + b * 2) || c"},
     {"f(a + 1 || c, c || a * 2)", "f((a + 1) || c, c ||(a * 2))"},
     // A typed literal is one operand.
     {"DATE '2020-01-01' + a || c", "(DATE '2020-01-01' + a) || c"},
@@ -80,90 +67,36 @@ TEST(TranslateOperatorOrder, ConcatNextToArithmeticKeepsPlsqlGrouping) {
 // DELETE, MERGE, dynamic SQL's text and USING.
 const SoundCase kPlaceCases[] = {
     {"ConcatOrderInEveryPlace", false,
-     "CREATE OR REPLACE PACKAGE BODY pk AS\n"
-     "  g VARCHAR2(20) := 1 + 2 || 'x';\n"
-     "  PROCEDURE p(a VARCHAR2 DEFAULT 'x' || 2 * 3) IS\n"
-     "    s VARCHAR2(20) := 4 - 1 || 'y';\n"
-     "    CURSOR k (q VARCHAR2 := 'q' || 2 * 3) IS SELECT c - 1 || q FROM t;\n"
-     "  BEGIN\n"
+     "CREATE OR REPLACE PACKAGE BODY pk AS\n  g VARCHAR2(20) := 1 + 2 || 'x';\n"
+     "  PROCEDURE p(a VARCHAR2 DEFAULT 'x' || 2 * 3) IS\n    s VARCHAR2(20) := 4 - 1 || 'y';\n"
+     "    CURSOR k (q VARCHAR2 := 'q' || 2 * 3) IS SELECT c - 1 || q FROM t;\n  BEGIN\n"
      "    IF a || 2 * 3 = 'x6' THEN s := CASE a || 2 * 3 WHEN 'x6' THEN 'y' END; END IF;\n"
-     "    SELECT c + 1 || 'z' INTO s FROM t WHERE d = 'a' || 2 * 3;\n"
-     "    INSERT INTO t (c) VALUES (a || 2 * 3);\n"
+     "    SELECT c + 1 || 'z' INTO s FROM t WHERE d = 'a' || 2 * 3;\n    INSERT INTO t (c) VALUES (a || 2 * 3);\n"
      "    DELETE FROM t WHERE c = 2 - 1 || 'x';\n"
      "    MERGE INTO t USING u ON (t.a = u.a || 2 * 3) WHEN MATCHED THEN UPDATE SET t.b = u.b + 1 || 'x';\n"
      "    EXECUTE IMMEDIATE 'DELETE FROM t WHERE c = ' || 2 * 3 USING 2 - 1 || 'x';\n"
-     "    q(2 - 1 || 'x', a => 'x' || 2 * 3);\n"
-     "  END;\n"
-     "  FUNCTION f(n NUMBER) RETURN VARCHAR2 IS\n"
-     "  BEGIN\n"
-     "    RETURN n + 1 || ' rows';\n"
-     "  END;\n"
-     "END pk;\n"
-     "/\n"
-     "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t FOR EACH ROW\n"
-     "WHEN (new.c || 2 * 3 = 'x6')\n"
-     "BEGIN\n"
-     "  :new.d := :new.c + 1 || 'x';\n"
-     "END;\n"
-     "/\n",
-     "[3]\n"
-     "ALTER MODULE pk DROP BODY@\n"
-     "[3]\n"
-     "COMMENT ON MODULE pk IS 'PL/SQL Package Body'@\n"
-     "[3]\n"
-     "  ALTER MODULE pk ADD VARIABLE g VARCHAR2(20) DEFAULT ((1 + 2) || 'x')@\n"
-     "[3]\n"
-     "  ALTER MODULE pk ADD PROCEDURE p(\n"
-     "  IN a VARCHAR2(4096) DEFAULT 'x' ||(2 * 3))\n"
-     "  LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE s VARCHAR2(20);\n"
-     "  DECLARE k CURSOR CONSTANT (CURSOR (\n"
-     "  q VARCHAR2(4096) DEFAULT 'q' ||(2 * 3)) FOR SELECT(c - 1) || q FROM t);\n"
-     "  SET s = (4 - 1) || 'y';\n"
-     "\n"
-     "  IF a ||(2 * 3) = 'x6' THEN\n"
-     "  SET s = CASE a ||(2 * 3) WHEN 'x6' THEN 'y' END;\n"
-     "  END IF;\n"
-     "\n"
-     "  BEGIN\n"
-     "  DECLARE EXIT HANDLER FOR NOT FOUND\n"
-     "  BEGIN\n"
-     "  SIGNAL SQLSTATE 'UDNDF';\n"
-     "  END;\n"
-     "  SELECT (c + 1) || 'z' INTO s FROM t WHERE d = 'a' ||(2 * 3);\n"
-     "  END;\n"
-     "  INSERT INTO t(c) VALUES(a ||(2 * 3));\n"
-     "  DELETE FROM t WHERE c =(2 - 1) || 'x';\n"
-     "  MERGE INTO t USING u ON(t.a = u.a ||(2 * 3)) WHEN MATCHED THEN UPDATE SET t.b =(u.b + 1) || 'x';\n"
-     "  BEGIN\n"
-     "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n"
-     "  SET SYSZULINTERNAL_STMT_TEXT = 'DELETE FROM t WHERE c = ' ||(2 * 3);\n"
-     "  PREPARE SYSZULINTERNAL_00000001 FROM SYSZULINTERNAL_STMT_TEXT;\n"
-     "  EXECUTE SYSZULINTERNAL_00000001 USING (2 - 1) || 'x';\n"
-     "  END;\n"
-     "  CALL q((2 - 1) || 'x', a => 'x' ||(2 * 3));\n"
-     "  END@\n"
-     "\n"
-     "\n"
-     "[3]\n"
-     "  ALTER MODULE pk ADD FUNCTION f(\n"
-     "  n NUMBER)\n"
-     "  RETURNS VARCHAR2(4096)\n"
-     "  LANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  RETURN (n + 1) || ' rows';\n"
-     "  END@\n"
-     "\n"
-     "\n"
-     "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW \n"
-     "WHEN (SYSZULINTERNAL_NEW.c ||(2 * 3) = 'x6')\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  SET SYSZULINTERNAL_new.d = (SYSZULINTERNAL_new.c + 1) || 'x';\n"
-     "  END@\n"
-     "\n"
-     "\n"
-     "\n",
+     "    q(2 - 1 || 'x', a => 'x' || 2 * 3);\n  END;\n  FUNCTION f(n NUMBER) RETURN VARCHAR2 IS\n  BEGIN\n"
+     "    RETURN n + 1 || ' rows';\n  END;\nEND pk;\n/\nCREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t FOR EACH ROW\n"
+     "WHEN (new.c || 2 * 3 = 'x6')\nBEGIN\n  :new.d := :new.c + 1 || 'x';\nEND;\n/\n",
+     moduleBodyOpening("pk") + moduleMember("pk", "VARIABLE g VARCHAR2(20) DEFAULT ((1 + 2) || 'x')") +
+         memberHead("pk", "p", {"IN a VARCHAR2(4096) DEFAULT 'x' ||(2 * 3)"}) +
+         "  DECLARE s VARCHAR2(20);\n  DECLARE k CURSOR CONSTANT (CURSOR (\n"
+         "  q VARCHAR2(4096) DEFAULT 'q' ||(2 * 3)) FOR SELECT(c - 1) || q FROM t);\n  SET s = (4 - 1) || 'y';\n\n"
+         "  IF a ||(2 * 3) = 'x6' THEN\n  SET s = CASE a ||(2 * 3) WHEN 'x6' THEN 'y' END;\n  END IF;\n\n" +
+         kNoRowGuard + "  SELECT (c + 1) || 'z' INTO s FROM t WHERE d = 'a' ||(2 * 3);\n  END;\n"
+         "  INSERT INTO t(c) VALUES(a ||(2 * 3));\n  DELETE FROM t WHERE c =(2 - 1) || 'x';\n"
+         "  MERGE INTO t USING u ON(t.a = u.a ||(2 * 3)) WHEN MATCHED THEN UPDATE SET t.b =(u.b + 1) || 'x';\n"
+         "  BEGIN\n  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n"
+         "  SET SYSZULINTERNAL_STMT_TEXT = 'DELETE FROM t WHERE c = ' ||(2 * 3);\n"
+         "  PREPARE SYSZULINTERNAL_00000001 FROM SYSZULINTERNAL_STMT_TEXT;\n"
+         "  EXECUTE SYSZULINTERNAL_00000001 USING (2 - 1) || 'x';\n  END;\n"
+         "  CALL q((2 - 1) || 'x', a => 'x' ||(2 * 3));\n" +
+         kRoutineEnd + memberHead("pk", "f", {"n NUMBER"}, "VARCHAR2(4096)") + "  RETURN (n + 1) || ' rows';\n" +
+         kRoutineEnd +
+         "CREATE OR REPLACE TRIGGER trg BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW \n"
+         "WHEN (SYSZULINTERNAL_NEW.c ||(2 * 3) = 'x6')\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
+         "  SET SYSZULINTERNAL_new.d = (SYSZULINTERNAL_new.c + 1) || 'x';\n" +
+         kRoutineEnd + "\n",
      ""},
 };
 

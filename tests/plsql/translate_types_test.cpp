@@ -28,16 +28,9 @@ const SoundCase kCases[] = {
     // number: the quotient is rounded into an integer or fixed-scale target. A
     // joining alone is a string, stored as it is.
     {"ArithmeticOverStringsRounds", false,
-     "CREATE PROCEDURE joined(a VARCHAR2, b VARCHAR2, x NUMBER) IS\n"
-     "  i PLS_INTEGER := LENGTH(a || b) / 3;\n"
-     "  m NUMBER(6,2) := LENGTH(a || b) / 3;\n"
-     "BEGIN\n"
-     "  i := '2' * x / 3;\n"
-     "  m := '2' * x / 3;\n"
-     "  i := LENGTH(a) / 3;\n"
-     "  i := a || b;\n"
-     "END;\n"
-     "/\n",
+     "CREATE PROCEDURE joined(a VARCHAR2, b VARCHAR2, x NUMBER) IS\n  i PLS_INTEGER := LENGTH(a || b) / 3;\n"
+     "  m NUMBER(6,2) := LENGTH(a || b) / 3;\nBEGIN\n  i := '2' * x / 3;\n  m := '2' * x / 3;\n  i := LENGTH(a) / 3;\n"
+     "  i := a || b;\nEND;\n/\n",
      routineHead("joined", {"IN a VARCHAR2(4096)", "IN b VARCHAR2(4096)", "IN x NUMBER"}) +
          "  DECLARE i INTEGER;\n  DECLARE m NUMBER(6, 2);\n  SET i = ROUND(LENGTH4(a || b) / DECFLOAT(3), 0);\n"
          "  SET m = ROUND(LENGTH4(a || b) / DECFLOAT(3), 2);\n  SET i = ROUND('2' * DECFLOAT(x) / 3, 0);\n"
@@ -50,18 +43,9 @@ const SoundCase kCases[] = {
     // TRIM, UPPER) or by a record field's type convert a later number literal
     // to PL/SQL's text of it; a number field's NVL keeps its 0.
     {"StringFirstResultsConvertLaterNumbers", false,
-     "CREATE PROCEDURE firsts(code VARCHAR2, kind CHAR) IS\n"
-     "  TYPE pair IS RECORD (c VARCHAR2(10), n NUMBER);\n"
-     "  rec pair;\n"
-     "  s VARCHAR2(10);\n"
-     "BEGIN\n"
-     "  s := NVL(SUBSTR(code, 1, 2), 0);\n"
-     "  s := NVL(TRIM(code), 0);\n"
-     "  s := NVL(rec.c, 0);\n"
-     "  s := DECODE(kind, 'A', UPPER(code), 0);\n"
-     "  s := NVL(rec.n, 0);\n"
-     "END;\n"
-     "/\n",
+     "CREATE PROCEDURE firsts(code VARCHAR2, kind CHAR) IS\n  TYPE pair IS RECORD (c VARCHAR2(10), n NUMBER);\n"
+     "  rec pair;\n  s VARCHAR2(10);\nBEGIN\n  s := NVL(SUBSTR(code, 1, 2), 0);\n  s := NVL(TRIM(code), 0);\n"
+     "  s := NVL(rec.c, 0);\n  s := DECODE(kind, 'A', UPPER(code), 0);\n  s := NVL(rec.n, 0);\nEND;\n/\n",
      routineHead("firsts", {"IN code VARCHAR2(4096)", "IN kind VARCHAR(254)"}) +
          "  DECLARE rec pair;\n  DECLARE s VARCHAR2(10);\n  SET s = NVL(SUBSTR4(code, 1, 2), '0');\n"
          "  SET s = NVL(TRIM(code), '0');\n  SET s = NVL(rec.c, '0');\n  SET s = DECODE(kind, 'A', UPPER(code), '0');\n"
@@ -74,23 +58,11 @@ const SoundCase kCases[] = {
     // reads and a cursor row's field are rounded into an integer; a DATE less a
     // number column is a DATE.
     {"DateDifferencesOfRowsAndColumnsRound", false,
-     "CREATE TABLE orders (id NUMBER(10), created DATE, code VARCHAR2(10));\n"
-     "CREATE PROCEDURE ages IS\n"
-     "  r orders%ROWTYPE;\n"
-     "  d orders.created%TYPE;\n"
-     "  i PLS_INTEGER;\n"
-     "  CURSOR cur IS SELECT created FROM orders;\n"
-     "BEGIN\n"
-     "  i := SYSDATE - r.created;\n"
-     "  i := SYSDATE - d;\n"
-     "  i := LAST_DAY(d) - d;\n"
-     "  SELECT SYSDATE - created INTO i FROM orders WHERE id = 1;\n"
-     "  FOR c IN cur LOOP\n"
-     "    i := SYSDATE - c.created;\n"
-     "  END LOOP;\n"
-     "  i := SYSDATE - r.id;\n"
-     "END;\n"
-     "/\n",
+     "CREATE TABLE orders (id NUMBER(10), created DATE, code VARCHAR2(10));\nCREATE PROCEDURE ages IS\n"
+     "  r orders%ROWTYPE;\n  d orders.created%TYPE;\n  i PLS_INTEGER;\n  CURSOR cur IS SELECT created FROM orders;\n"
+     "BEGIN\n  i := SYSDATE - r.created;\n  i := SYSDATE - d;\n  i := LAST_DAY(d) - d;\n"
+     "  SELECT SYSDATE - created INTO i FROM orders WHERE id = 1;\n  FOR c IN cur LOOP\n    i := SYSDATE - c.created;\n"
+     "  END LOOP;\n  i := SYSDATE - r.id;\nEND;\n/\n",
      routineHead("ages", {}) +
          "  DECLARE r ANCHOR TO ROW orders;\n  DECLARE d ANCHOR TO orders.created;\n  DECLARE i INTEGER;\n"
          "  DECLARE cur CURSOR CONSTANT (CURSOR FOR SELECT created FROM orders);\n"
@@ -105,17 +77,10 @@ const SoundCase kCases[] = {
     // number is recorded as SQLCODE alone is; with 0, or inside another
     // function, it is not.
     {"SqlcodeThroughGroupsAndNvlIsRecorded", false,
-     "CREATE PROCEDURE drop_it IS\n"
-     "BEGIN\n"
-     "  EXECUTE IMMEDIATE 'DROP TABLE t';\n"
-     "EXCEPTION WHEN OTHERS THEN\n"
-     "  IF (SQLCODE) = -942 THEN NULL; END IF;\n"
-     "  IF NVL(SQLCODE, 0) = -942 THEN NULL; END IF;\n"
-     "  IF -942 = ((SQLCODE)) THEN NULL; END IF;\n"
-     "  IF NVL(SQLCODE, 0) = 0 THEN NULL; END IF;\n"
-     "  IF ABS(SQLCODE) = 942 THEN NULL; END IF;\n"
-     "END;\n"
-     "/\n",
+     "CREATE PROCEDURE drop_it IS\nBEGIN\n  EXECUTE IMMEDIATE 'DROP TABLE t';\nEXCEPTION WHEN OTHERS THEN\n"
+     "  IF (SQLCODE) = -942 THEN NULL; END IF;\n  IF NVL(SQLCODE, 0) = -942 THEN NULL; END IF;\n"
+     "  IF -942 = ((SQLCODE)) THEN NULL; END IF;\n  IF NVL(SQLCODE, 0) = 0 THEN NULL; END IF;\n"
+     "  IF ABS(SQLCODE) = 942 THEN NULL; END IF;\nEND;\n/\n",
      routineHead("drop_it", {}) + kErrorVariables +
          exitHandler("SQLEXCEPTION",
                      emptyIfs({"(SYSZULINTERNAL_SQLCODE) = - 942", "NVL(SYSZULINTERNAL_SQLCODE, 0) = - 942",
