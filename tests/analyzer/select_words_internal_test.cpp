@@ -80,13 +80,14 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
 TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   Probe p;
   p.productions = {"Select_Stmt Select_Through_Compute_By Opt_Plan",
-                   "Opt_From_Clause FROM_KW From_Table_List", "From_Table_List From_Table",
+                   "Opt_From_Clause FROM_KW From_Table_List", "From_Table Table_Reference",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
   p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
   ASSERT_EQ(p.lexemes.size(), 3u);
   // The statement keeps its first SELECT keyword; the list below FROM holds
-  // the FROM keyword from construction on; GROUP keeps its keyword beside
+  // the FROM keyword from construction on (a list of one table is that
+  // table's node, which makes none of its own); GROUP keeps its keyword beside
   // the flags of its list (a column).
   EXPECT_EQ(p.found[0], W{p.lexemes[0]});
   EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
