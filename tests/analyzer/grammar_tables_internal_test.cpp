@@ -99,8 +99,10 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   ASSERT_GE(k, 0);
   const gn_shape& select = gn_production_shapes[k];
   ASSERT_EQ(select.word_count, 2);
-  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select)), "flags");
+  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select)), "lexeme");
   EXPECT_EQ(gn_shape_words(&select)[0].kind, GN_SLOT_INT);
+  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select) + 1), "flags");
+  EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_INT);
   EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_LEXEME);
   EXPECT_EQ(gn_shape_children(&select)[1].kind, GN_SLOT_NODE);
   k = find_production("Table_Name Qualified_Object ;");

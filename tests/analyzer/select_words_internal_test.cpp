@@ -60,7 +60,7 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
   parse("select a + 1, @@error", p);
   ASSERT_EQ(p.found.size(), 7u);
   // Column and literal (16 | 2), @@error (264), no FROM: EF_NONE.
-  EXPECT_EQ(p.found[0][0], 16 | 2 | 264 | 1);
+  EXPECT_EQ(p.found[0][1], 16 | 2 | 264 | 1);
   EXPECT_EQ(p.found[1], W{1});
 
   // The empty clauses of a subquery give EF_NONE; a star list gives it too.
@@ -80,14 +80,15 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
 TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   Probe p;
   p.productions = {"Select_Stmt Select_Through_Compute_By Opt_Plan",
-                   "Opt_From_Clause FROM_KW From_Table_List", "From_Table Table_Reference",
+                   "Opt_From_Clause FROM_KW From_Table_List", "Table_With_Options Table_Name",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
   p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
   ASSERT_EQ(p.lexemes.size(), 3u);
   // The statement keeps its first SELECT keyword; the list below FROM holds
-  // the FROM keyword from construction on (a list of one table is that
-  // table's node, which makes none of its own); GROUP keeps its keyword beside
+  // the FROM keyword from construction on (a list of one table is the node
+  // of that table's name, where the chain above it makes no nodes of its
+  // own); GROUP keeps its keyword beside
   // the flags of its list (a column).
   EXPECT_EQ(p.found[0], W{p.lexemes[0]});
   EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
