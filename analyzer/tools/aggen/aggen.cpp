@@ -638,7 +638,7 @@ class Grammar {
   // the production's int locals and token slots, its wide locals and its
   // node children.
 
-  enum class SlotKind { Word, Int, Node, Lexeme, None };
+  enum class SlotKind { Word, Int, Node, Inline, Lexeme, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -683,6 +683,7 @@ class Grammar {
     auto t = terminal_index.find(s);
     if (t != terminal_index.end())
       return terminals[t->second].words == 2 ? Slot{name, "gn_leaf", SlotKind::Lexeme, s} : Slot{name, "", SlotKind::None, s};
+    if (values.count(s)) return {name, "gn_N_" + s, SlotKind::Inline, s};
     return {name, "gn_N_" + s + "*", SlotKind::Node, s};
   }
 
@@ -693,6 +694,8 @@ class Grammar {
       if (p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Int, ""});
     for (size_t k = 0; k < p.rhs.size(); ++k)
       if (child_slot(p, k).kind == SlotKind::Lexeme) out.push_back(child_slot(p, k));
+    for (size_t k = 0; k < p.rhs.size(); ++k)
+      if (child_slot(p, k).kind == SlotKind::Inline) out.push_back(child_slot(p, k));
     for (auto& w : p.locals)
       if (!p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Word, ""});
     for (size_t k = 0; k < p.rhs.size(); ++k)
@@ -947,6 +950,7 @@ class Grammar {
   // receives the words of A copied from B.
   bool hands_on(const Production& p, std::set<std::string>* copied = nullptr) const {
     if (p.rhs.size() != 1 || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
+    if (values.count(p.lhs) || values.count(p.rhs[0])) return false;
     const Nonterminal& a = nonterminals.at(p.lhs);
     const Nonterminal& b = nonterminals.at(p.rhs[0]);
     if (constructor_evaluated(a.name) || constructor_evaluated(b.name)) return false;
@@ -987,6 +991,36 @@ class Grammar {
     if (copied)
       for (auto& [x, y] : copies) copied->insert(x);
     return true;
+  }
+
+  // Nonterminals kept in their parents' slots: one 32-bit word, no
+  // procedure, productions that keep nothing but tokens and other such
+  // nonterminals, and constructors that hand the node nowhere (it is made on
+  // the stack). The parser's value packs the production and the word; the
+  // parent keeps both in place of a reference, so such a node costs nothing
+  // beyond the reference's room.
+  std::set<std::string> values;
+
+  void find_values() {
+    for (auto& [name, nt] : nonterminals) {
+      auto head = head_slots(nt);
+      if (!nt.evaluated && head.size() == 1 && head[0].kind == SlotKind::Int) values.insert(name);
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& p : productions) {
+        if (!values.count(p.lhs)) continue;
+        bool keeps = !p.locals.empty();
+        for (auto& r : p.rhs) keeps |= r == "error" || (nonterminals.count(r) && !values.count(r));
+        const Block& ctor = p.ctor.present ? p.ctor : nonterminals.at(p.lhs).default_ctor;
+        if (ctor.present)
+          for (const Use& u : uses(ctor.code)) keeps |= u.word.empty();
+        if (keeps) {
+          values.erase(p.lhs);
+          changed = true;
+        }
+      }
+    }
   }
 
   // The words of the nonterminal that its nodes handed on keep copied: no
@@ -1115,7 +1149,8 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
-        out += slot.kind == SlotKind::Lexeme ? "(&self->" + slot.name + ")" : "self->" + slot.name;
+        out += slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline ? "(&self->" + slot.name + ")"
+                                                                             : "self->" + slot.name;
         i = j;
       } else {
         out += c;
@@ -1184,7 +1219,13 @@ class Grammar {
   void new_node(std::ostringstream& c, const Production& p, const std::string& where) const {
     const Nonterminal& nt = nonterminals.at(p.lhs);
     std::string node = "gn_P_" + p.suffix;
-    if (shared_node(p)) {
+    bool value = values.count(p.lhs) != 0;
+    if (value) {
+      // Made on the stack: its head is the parser's value.
+      c << "  " << node << " made;\n  auto* self = &made;\n";
+      c << "  self->production = " << p.index << ";\n";
+      for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
+    } else if (shared_node(p)) {
       c << "  static " << node << " shared = {" << p.index << "};\n";
       c << "  [[maybe_unused]] " << node << "* self = &shared;\n";
     } else {
@@ -1202,13 +1243,18 @@ class Grammar {
         c << "  self->" << s.name << " = reinterpret_cast<" << s.type << ">(" << v << ");\n";
       else if (s.kind == SlotKind::Lexeme)
         c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
+      else if (s.kind == SlotKind::Inline)
+        c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
     }
     const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
     if (ctor.present) {
       c << "  {\n" << line_directive(ctor.line, ctor.file) << substitute(ctor.code, p, where, false) << "\n";
       c << "#line RESET\n  }\n";
     }
-    c << "  return reinterpret_cast<st_node*>(self);\n}\n";
+    if (value)
+      c << "  return gn_value_pack(reinterpret_cast<gn_N_" << p.lhs << "*>(self));\n}\n";
+    else
+      c << "  return reinterpret_cast<st_node*>(self);\n}\n";
   }
 
   std::string area_source(const AreaFile& area, const std::string& outdir) const {
@@ -1308,6 +1354,7 @@ class Grammar {
       case SlotKind::Word: return "GN_SLOT_WORD";
       case SlotKind::Int: return "GN_SLOT_INT";
       case SlotKind::Node: return "GN_SLOT_NODE";
+      case SlotKind::Inline: return "GN_SLOT_INLINE";
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
       case SlotKind::None: break;
     }
@@ -1358,11 +1405,11 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None)
+        if (sl.kind == SlotKind::None || values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
-        slots << ", " << slot_kind_name(sl.kind) << "},\n";
+        slots << ", " << slot_kind_name(values.count(p.lhs) ? SlotKind::None : sl.kind) << "},\n";
       }
       slot_count += words.size() + p.rhs.size();
     }
@@ -1448,6 +1495,7 @@ int main(int argc, char** argv) {
   g.check_and_order();
   g.check_counts();
   g.find_writes();
+  g.find_values();
   // Everything is generated, and so checked, before anything is written.
   std::vector<std::pair<std::string, std::string>> files = {
       {"tsql.y", g.bison(true)},
