@@ -172,9 +172,14 @@ TEST_F(GrammarTables, TokenValuesCarryTheTokensLexemeNumberAndTakeNoMemory) {
   after = smp_alloc(ctx_.pool, 8);
   distance = reinterpret_cast<char*>(before) - reinterpret_cast<char*>(after);
   EXPECT_EQ(distance < 0 ? -distance : distance, 8);
-  k = find_production("Gen_Expression Constant_Lexeme ;");
+  // Kept in place where the procedure reads it; where only the constructor
+  // does, not kept at all.
+  k = find_production("Column_Name Identifier_Or_Name ;");
   ASSERT_GE(k, 0);
   EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[0].kind, GN_SLOT_INLINE);
+  k = find_production("Gen_Expression Constant_Lexeme ;");
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[0].kind, GN_SLOT_NONE);
 }
 
 TEST_F(GrammarTables, NoneEntryLogsAndLeavesTheValueAlone) {

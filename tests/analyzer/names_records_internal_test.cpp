@@ -147,11 +147,11 @@ TEST(NamesRecords, KeywordsServeAsNamesWithTheirTextAsWritten) {
   Lines l = parse("select Cast.Int, hash from Text.DateTime");
   // CAST_ID and HASH_ID reach Name_Or_Id through Name_Or_Id_Usual, the
   // datatype words through Datatype_Ids; each name keeps the lexeme, whose
-  // text as written makes the records.
+  // text as written makes the records (the parts of a qualified object live
+  // only while its constructor makes its record).
   EXPECT_EQ(only(l, "Identifier_Or_Name"),
             (Lines{"Identifier_Or_Name Name_Or_Id: Cast", "Identifier_Or_Name Name_Or_Id: Int",
-                   "Identifier_Or_Name Name_Or_Id: hash", "Identifier_Or_Name Name_Or_Id: Text",
-                   "Identifier_Or_Name Name_Or_Id: DateTime"}));
+                   "Identifier_Or_Name Name_Or_Id: hash"}));
   EXPECT_EQ(only(l, "Column_Name"), (Lines{"Column_Name: {||Cast|Int}", "Column_Name: {|||hash}"}));
   EXPECT_EQ(only(l, "Qualified_Object"), (Lines{"Qualified_Object: Text {|Text|DateTime}"}));
 }

@@ -45,7 +45,8 @@ std::string lexeme_text(st_context* ctx, int n) {
 // parenthesised list; tokens with a lexeme print its text, others the
 // terminal's name; the error symbol prints "error". A node kept in its
 // parent's slot keeps no tokens: it prints the text of its lexeme word, or
-// its name and word when it has none (nothing for an empty production).
+// its name and word when it has none (nothing for an empty production); one
+// that only its parent's constructor read is not kept and prints its name.
 std::string dump(st_context* ctx, const st_node* n) {
   std::vector<std::string> parts;
   for (const tree_child& c : children_of(n)) {
@@ -203,7 +204,7 @@ TEST(ParserRecovery, ErrorAfterACompleteSequenceEvaluatesFirstThenAborts) {
   Outcome o = parse("select a )");
   EXPECT_EQ(o.result, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW a)");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -211,8 +212,8 @@ TEST(ParserRecovery, SecondPassOverTheStatementsAfterTheError) {
   Outcome o = parse("select a ) select b");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 2u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW a)");
-  EXPECT_EQ(o.passes[1], "(error (SELECT_KW b))");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
+  EXPECT_EQ(o.passes[1], "(error ((SELECT_KW b) Opt_Plan))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -220,7 +221,7 @@ TEST(ParserRecovery, StrayParenthesisBeforeTheFirstStatement) {
   Outcome o = parse(") select a");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW a))");
+  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -229,7 +230,7 @@ TEST(ParserRecovery, TwoErrorsWithinThreeTokensReportOnce) {
   EXPECT_EQ(o.result, 0);
   EXPECT_EQ(o.syntax_errors, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW a))");
+  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
 
   // Three tokens shifted after the first error: the second one is reported.
   o = parse(") select a , ) select b");
@@ -281,17 +282,17 @@ TEST(ParserStack, ABatchTooDeepForTheStacksIsRefusedAsSuchAndTheNextRunsWhole) {
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
   Outcome o = parse("set quoted_identifier on select \"a\"", 0);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off=1)) (SELECT_KW \"a\"))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW \"a\") Opt_Plan))");
 
   o = parse("set quoted_identifier off select \"a\"", 1);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off=0)) (SELECT_KW Constant_Lexeme=2))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW Constant_Lexeme) Opt_Plan))");
 
   // Without the statement the caller's setting holds.
   o = parse("select \"a\"", 1);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW \"a\")");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW \"a\") Opt_Plan)");
   o = parse("select \"a\"", 0);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW Constant_Lexeme=2)");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW Constant_Lexeme) Opt_Plan)");
 }
 
 TEST(ParserScanner, RejectedInputGoesThroughTheRecoveryProductions) {

@@ -105,13 +105,13 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
                    "Cursor_Sensitivity SEMI_SENSITIVE_KW",
                    "Cursor_Scrollablity NO_ID SCROLL_KW",
                    "Cursor_Scrollablity SCROLL_KW",
-                   "Opt_Asc_Or_Desc DESC_KW",
-                   "Opt_Asc_Or_Desc"};
+                   "Index_Column_Spec Identifier_Or_Name Opt_Asc_Or_Desc"};
   parse("select a from t (index i), u (index j) holdlock, v noholdlock order by a desc, b\n"
         "delete t plan \"p\"\n"
         "delete u\n"
         "declare c semi_sensitive no scroll cursor for select a from t\n"
-        "declare d scroll cursor for select a from t",
+        "declare d scroll cursor for select a from t\n"
+        "create index i on t (a desc)",
         p);
   // {lock hint, table hint}.
   EXPECT_EQ(p.found[0], (W{0, 1}));
@@ -122,8 +122,11 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
   EXPECT_EQ(p.found[5], W{1});
   EXPECT_EQ(p.found[6], W{0});
   EXPECT_EQ(p.found[7], W{1});
+  // DESC orders an index's column; ORDER BY keeps no node of it (its sort
+  // words are read by nothing).
   EXPECT_EQ(p.found[8], W{1});
-  EXPECT_EQ(p.found[9], W{0});
+  parse("create index i on t (a)", p);
+  EXPECT_EQ(p.found[8], W{0});
 }
 
 TEST(SelectWords, ReadtextLockWaitAndFetchWords) {

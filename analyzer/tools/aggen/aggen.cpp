@@ -638,7 +638,7 @@ class Grammar {
   // the production's int locals and token slots, its wide locals and its
   // node children.
 
-  enum class SlotKind { Word, Int, Node, Inline, Lexeme, None };
+  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -683,7 +683,11 @@ class Grammar {
     auto t = terminal_index.find(s);
     if (t != terminal_index.end())
       return terminals[t->second].words == 2 ? Slot{name, "gn_leaf", SlotKind::Lexeme, s} : Slot{name, "", SlotKind::None, s};
-    if (values.count(s)) return {name, "gn_N_" + s, SlotKind::Inline, s};
+    if (values.count(s)) {
+      // Read by the constructor alone: a copy on the stack serves it.
+      bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
+      return {name, "gn_N_" + s, kept ? SlotKind::Inline : SlotKind::Local, s};
+    }
     return {name, "gn_N_" + s + "*", SlotKind::Node, s};
   }
 
@@ -929,6 +933,7 @@ class Grammar {
       for (const Block* b : {&ctor, static_cast<const Block*>(&p.eval)}) {
         if (!b->present) continue;
         for (const Use& u : uses(b->code)) {
+          if (b == &p.eval) eval_mentions.insert({p.index, u.child});
           if (!u.writes) continue;
           if (u.child == 0) {
             auto& set = b == &ctor ? ctor_writes : eval_writes;
@@ -941,6 +946,7 @@ class Grammar {
     }
   }
   std::set<std::pair<std::string, std::string>> ctor_writes, eval_writes, parent_writes;
+  std::set<std::pair<int, int>> eval_mentions;  // production, child its procedure names
 
   static bool in(const std::set<std::pair<std::string, std::string>>& s, const std::string& nt, const std::string& w) {
     return s.count({nt, w}) || s.count({nt, ""});
@@ -1149,8 +1155,12 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
-        out += slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline ? "(&self->" + slot.name + ")"
-                                                                             : "self->" + slot.name;
+        if (slot.kind == SlotKind::Local)
+          out += "(&" + slot.name + ")";
+        else if (slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline)
+          out += "(&self->" + slot.name + ")";
+        else
+          out += "self->" + slot.name;
         i = j;
       } else {
         out += c;
@@ -1245,6 +1255,8 @@ class Grammar {
         c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
       else if (s.kind == SlotKind::Inline)
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
+      else if (s.kind == SlotKind::Local)
+        c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
     }
     const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
     if (ctor.present) {
@@ -1356,6 +1368,7 @@ class Grammar {
       case SlotKind::Node: return "GN_SLOT_NODE";
       case SlotKind::Inline: return "GN_SLOT_INLINE";
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
+      case SlotKind::Local:
       case SlotKind::None: break;
     }
     return "GN_SLOT_NONE";
@@ -1405,11 +1418,12 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None || values.count(p.lhs))
+        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
-        slots << ", " << slot_kind_name(values.count(p.lhs) ? SlotKind::None : sl.kind) << "},\n";
+        bool kept = !values.count(p.lhs) && sl.kind != SlotKind::Local;
+        slots << ", " << slot_kind_name(kept ? sl.kind : SlotKind::None) << "},\n";
       }
       slot_count += words.size() + p.rhs.size();
     }
