@@ -433,3 +433,55 @@ TEST(GeneratorGrammar, RefusesMalformedWriting) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": " << r.output;
   }
 }
+
+// A chain production makes no node of its own ("return v1;") only when its
+// node and its child's cannot be told apart: its words copied from or
+// handed down to words of the child that lie at the same places, nothing
+// else done, and no one else changing those words. A nonterminal of one
+// 32-bit word whose productions keep only tokens is kept in its parent's
+// slot (gn_value_pack); a constructor that hands its node out keeps a node.
+TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThemApart) {
+  struct Case {
+    const char* name;
+    const char* file;  // the area edited, and the one of the production
+    const char* from;
+    const char* to;
+    const char* suffix;
+    const char* has;
+  } cases[] = {
+      {"copies", "select.ag", "", "", "Select_Through_Compute_By__Select_Through_Order_By", "  return v1;\n"},
+      {"hands_down", "table_refs.ag", "", "", "Table_Reference__Table_With_Options", "  return v1;\n"},
+      {"elsewhere", "select.ag", "nonterminal Select_Stmt_Front evaluated { in, out, lexeme lexeme, content flags }",
+       "nonterminal Select_Stmt_Front evaluated { in, out, content flags, lexeme lexeme }",
+       "Select_Through_Order_By__Select_Stmt_Front", "gn_alloc"},
+      {"sets_a_constant", "table_refs.ag", "Table_Reference: Table_With_Options\n  ctor { $$->flags = $1->flags; }",
+       "Table_Reference: Table_With_Options\n  ctor { $$->flags = EF_NONE; }", "Table_Reference__Table_With_Options",
+       "gn_alloc"},
+      {"does_more", "table_refs.ag", "    $1->lexeme = $$->lexeme;\n    visit($1);",
+       "    $1->lexeme = $$->lexeme;\n    state = gn_call(envn_count, state, FS_EXPRESSION_COUNT);\n    visit($1);",
+       "Table_Reference__Table_With_Options", "gn_alloc"},
+      {"child_changes_it", "select.ag", "  | Select_Stmt_Front Order_By_Clause\n",
+       "  | Select_Stmt_Front Order_By_Clause\n  eval {\n    visit($1);\n    $$->lexeme = 0;\n  }\n",
+       "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
+      {"parent_changes_it", "select.ag", "  | Select_Through_Compute_By Opt_Plan\n  eval { visit($1); }",
+       "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }",
+       "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
+      {"in_place", "names.ag", "", "", "Name_Or_Id_Usual__NAME", "gn_value_pack"},
+      {"handed_out", "names.ag", "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; }",
+       "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; (void)$$; }",
+       "Name_Or_Id_Usual__NAME", "gn_alloc"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = grammar_copy(std::string("chain_") + c.name);
+    if (*c.from) replace_in(dir / c.file, c.from, c.to);
+    fs::path out = fs::path(QEN_TEST_TMP_DIR) / (std::string("chain_") + c.name + "_out");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ProcessRun r = run(aggen_command(dir, out.string()));
+    ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
+    std::string area = std::string(c.file).substr(0, std::string(c.file).size() - 3);
+    std::string body = constructor_body(read_file(out / ("gn_" + area + ".cpp")), c.suffix);
+    ASSERT_FALSE(body.empty()) << c.name;
+    EXPECT_NE(body.find(c.has), std::string::npos) << c.name << "\n" << body;
+  }
+}

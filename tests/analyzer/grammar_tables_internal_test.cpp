@@ -99,8 +99,10 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   ASSERT_GE(k, 0);
   const gn_shape& select = gn_production_shapes[k];
   ASSERT_EQ(select.word_count, 2);
-  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select)), "flags");
+  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select)), "lexeme");
   EXPECT_EQ(gn_shape_words(&select)[0].kind, GN_SLOT_INT);
+  EXPECT_STREQ(gn_slot_name(gn_shape_words(&select) + 1), "flags");
+  EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_INT);
   EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_LEXEME);
   EXPECT_EQ(gn_shape_children(&select)[1].kind, GN_SLOT_NODE);
   k = find_production("Table_Name Qualified_Object ;");
@@ -149,16 +151,35 @@ TEST_F(GrammarTables, TokenValuesCarryTheTokensLexemeNumberAndTakeNoMemory) {
   long distance = reinterpret_cast<char*>(before) - reinterpret_cast<char*>(after);
   EXPECT_EQ(distance < 0 ? -distance : distance, 8);
 
-  // A parent keeps an INTEGER_CONSTANT's lexeme number in a slot of its own
-  // and nothing of a COMMA.
+  // A parent keeps a WHERE keyword's lexeme number in a slot of its own and
+  // nothing of a COMMA.
   int k = find_production("Gen_Expression_List Gen_Expression_List COMMA Gen_Expression ;");
   ASSERT_GE(k, 0);
   EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[1].kind, GN_SLOT_NONE);
+  k = find_production("Where_Clause WHERE_KW Predicate_Expr ;");
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[0].kind, GN_SLOT_LEXEME);
+
+  // A constant is its production and flags, kept in its parent's slot: the
+  // parser's value holds both, and the pool hands out nothing for it.
   ctx_.lexeme_count = 12;
   gn_dproc_INTEGER_CONSTANT(&ctx_, &integer);
-  auto* constant = reinterpret_cast<gn_P_Constant_Lexeme__INTEGER_CONSTANT*>(
-      gn_new_Constant_Lexeme__INTEGER_CONSTANT(&ctx_, integer));
-  EXPECT_EQ(constant->c1.lexeme, 12);
+  before = smp_alloc(ctx_.pool, 8);
+  gn_N_Constant_Lexeme constant;
+  gn_value_unpack(constant, gn_new_Constant_Lexeme__INTEGER_CONSTANT(&ctx_, integer));
+  EXPECT_EQ(static_cast<int>(constant.production), find_production("Constant_Lexeme INTEGER_CONSTANT ;"));
+  EXPECT_NE(constant.flags & EF_CONSTANT, 0);
+  after = smp_alloc(ctx_.pool, 8);
+  distance = reinterpret_cast<char*>(before) - reinterpret_cast<char*>(after);
+  EXPECT_EQ(distance < 0 ? -distance : distance, 8);
+  // Kept in place where the procedure reads it; where only the constructor
+  // does, not kept at all.
+  k = find_production("Column_Name Identifier_Or_Name ;");
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[0].kind, GN_SLOT_INLINE);
+  k = find_production("Gen_Expression Constant_Lexeme ;");
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(gn_shape_children(&gn_production_shapes[k])[0].kind, GN_SLOT_NONE);
 }
 
 TEST_F(GrammarTables, NoneEntryLogsAndLeavesTheValueAlone) {
@@ -194,19 +215,22 @@ TEST_F(GrammarTables, OnOrOffValueAndTheQuotedIdentifierSwitch) {
   gn_dproc_ON_KW(&ctx_, &on);
   gn_dproc_OFF_KW(&ctx_, &off);
   gn_dproc_QUOTED_IDENTIFIER_ID(&ctx_, &word);
-  auto* v_on = reinterpret_cast<gn_N_On_Or_Off*>(gn_new_On_Or_Off__ON_KW(&ctx_, on));
-  auto* v_off = reinterpret_cast<gn_N_On_Or_Off*>(gn_new_On_Or_Off__OFF_KW(&ctx_, off));
-  EXPECT_EQ(v_on->value, 1);
-  EXPECT_EQ(v_off->value, 0);
+  st_node* v_on = gn_new_On_Or_Off__ON_KW(&ctx_, on);
+  st_node* v_off = gn_new_On_Or_Off__OFF_KW(&ctx_, off);
+  gn_N_On_Or_Off on_value, off_value;
+  gn_value_unpack(on_value, v_on);
+  gn_value_unpack(off_value, v_off);
+  EXPECT_EQ(on_value.value, 1);
+  EXPECT_EQ(off_value.value, 0);
 
   ag_word b[3] = {0, 0, 0};
   scanner_setup(b);
   ASSERT_EQ(scanner_quoted_identifier(), 0);
   auto* set_on = reinterpret_cast<gn_N_Set_Special_Syntax*>(
-      gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, reinterpret_cast<st_node*>(v_on)));
+      gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_on));
   EXPECT_EQ(scanner_quoted_identifier(), 1);
   EXPECT_EQ(set_on->switch_word, 0);
-  gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, reinterpret_cast<st_node*>(v_off));
+  gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_off);
   EXPECT_EQ(scanner_quoted_identifier(), 0);
 }
 

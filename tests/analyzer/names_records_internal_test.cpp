@@ -71,12 +71,9 @@ void note(const st_node* n) {
   } else if (starts_with(d, "Column_Name Identifier_Or_Name")) {
     // The record is the production's local word.
     out.push_back("Column_Name: " + record4(qen_test::word_of(n, "record")));
-  } else if (starts_with(d, "Name_Or_Id_Usual ")) {
-    auto* u = reinterpret_cast<const gn_N_Name_Or_Id_Usual*>(n);
-    out.push_back("Name_Or_Id_Usual: " + lexeme_text((int)u->lexeme));
-  } else if (starts_with(d, "Datatype_Ids ")) {
-    auto* u = reinterpret_cast<const gn_N_Datatype_Ids*>(n);
-    out.push_back("Datatype_Ids: " + lexeme_text((int)u->lexeme));
+  } else if (starts_with(d, "Identifier_Or_Name ")) {
+    auto* u = reinterpret_cast<const gn_N_Identifier_Or_Name*>(n);
+    out.push_back(std::string(d, strlen(d) - 2) + ": " + lexeme_text((int)u->lexeme));
   } else if (starts_with(d, "Proc_Name ")) {
     auto* p = reinterpret_cast<const gn_N_Proc_Name*>(n);
     out.push_back("Proc_Name: " + std::to_string(p->variable_flag) + " " + record3(p->record));
@@ -148,11 +145,13 @@ TEST(NamesRecords, ColumnNamesOfEveryForm) {
 
 TEST(NamesRecords, KeywordsServeAsNamesWithTheirTextAsWritten) {
   Lines l = parse("select Cast.Int, hash from Text.DateTime");
-  // CAST_ID and HASH_ID reach Name_Or_Id_Usual, the datatype words
-  // Datatype_Ids; both keep the lexeme, whose text as written makes the
-  // records.
-  EXPECT_EQ(only(l, "Name_Or_Id_Usual"), (Lines{"Name_Or_Id_Usual: Cast", "Name_Or_Id_Usual: hash"}));
-  EXPECT_EQ(only(l, "Datatype_Ids"), (Lines{"Datatype_Ids: Int", "Datatype_Ids: Text", "Datatype_Ids: DateTime"}));
+  // CAST_ID and HASH_ID reach Name_Or_Id through Name_Or_Id_Usual, the
+  // datatype words through Datatype_Ids; each name keeps the lexeme, whose
+  // text as written makes the records (the parts of a qualified object live
+  // only while its constructor makes its record).
+  EXPECT_EQ(only(l, "Identifier_Or_Name"),
+            (Lines{"Identifier_Or_Name Name_Or_Id: Cast", "Identifier_Or_Name Name_Or_Id: Int",
+                   "Identifier_Or_Name Name_Or_Id: hash"}));
   EXPECT_EQ(only(l, "Column_Name"), (Lines{"Column_Name: {||Cast|Int}", "Column_Name: {|||hash}"}));
   EXPECT_EQ(only(l, "Qualified_Object"), (Lines{"Qualified_Object: Text {|Text|DateTime}"}));
 }

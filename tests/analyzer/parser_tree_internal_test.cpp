@@ -43,13 +43,22 @@ std::string lexeme_text(st_context* ctx, int n) {
 
 // Nodes with one child print as that child, nodes with several as a
 // parenthesised list; tokens with a lexeme print its text, others the
-// terminal's name; the error symbol prints "error".
+// terminal's name; the error symbol prints "error". A node kept in its
+// parent's slot keeps no tokens: it prints the text of its lexeme word, or
+// its name and word when it has none (nothing for an empty production); one
+// that only its parent's constructor read is not kept and prints its name.
 std::string dump(st_context* ctx, const st_node* n) {
   std::vector<std::string> parts;
   for (const tree_child& c : children_of(n)) {
     std::string s;
     if (c.kind == GN_SLOT_NODE)
       s = dump(ctx, c.node);
+    else if (c.kind == GN_SLOT_INLINE && strcmp(gn_slot_name(gn_shape_words(&qen_test::shape_of(c.node))), "lexeme") == 0)
+      s = lexeme_text(ctx, static_cast<int>(qen_test::words_of(c.node)[0]));
+    else if (c.kind == GN_SLOT_INLINE && qen_test::shape_of(c.node).child_count == 0)
+      s = "";
+    else if (c.kind == GN_SLOT_INLINE)
+      s = c.symbol + "=" + std::to_string(qen_test::words_of(c.node)[0]);
     else if (c.kind == GN_SLOT_LEXEME && has_text(c))
       s = lexeme_text(ctx, c.lexeme);
     else
@@ -126,49 +135,49 @@ std::string repeat(const std::string& s, int n) {
 }  // namespace
 
 TEST(ParserTree, ArithmeticPrecedenceAndAssociativity) {
-  Outcome o = parse("select 1 + 2 * 3");
+  Outcome o = parse("select a + b * c");
   ASSERT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_NE(o.passes[0].find("(1 PLUS (2 STAR 3))"), std::string::npos) << o.passes[0];
+  EXPECT_NE(o.passes[0].find("(a PLUS (b STAR c))"), std::string::npos) << o.passes[0];
 
-  o = parse("select 1 - 2 - 3");
-  EXPECT_NE(o.passes[0].find("((1 MINUS 2) MINUS 3)"), std::string::npos) << o.passes[0];
+  o = parse("select a - b - c");
+  EXPECT_NE(o.passes[0].find("((a MINUS b) MINUS c)"), std::string::npos) << o.passes[0];
 
-  o = parse("select - 1 * 2");
-  EXPECT_NE(o.passes[0].find("((MINUS 1) STAR 2)"), std::string::npos) << o.passes[0];
+  o = parse("select - a * b");
+  EXPECT_NE(o.passes[0].find("((MINUS a) STAR b)"), std::string::npos) << o.passes[0];
 
-  o = parse("select + 1 % 2");
-  EXPECT_NE(o.passes[0].find("((PLUS 1) MODULO 2)"), std::string::npos) << o.passes[0];
+  o = parse("select + a % b");
+  EXPECT_NE(o.passes[0].find("((PLUS a) MODULO b)"), std::string::npos) << o.passes[0];
 
-  o = parse("select 1 & 2 + 3");
-  EXPECT_NE(o.passes[0].find("((1 BIT_AND 2) PLUS 3)"), std::string::npos) << o.passes[0];
+  o = parse("select a & b + c");
+  EXPECT_NE(o.passes[0].find("((a BIT_AND b) PLUS c)"), std::string::npos) << o.passes[0];
 
-  o = parse("select ~ 1 * 2 / 3");
-  EXPECT_NE(o.passes[0].find("(((BIT_NOT 1) STAR 2) DIVIDE 3)"), std::string::npos) << o.passes[0];
+  o = parse("select ~ a * b / c");
+  EXPECT_NE(o.passes[0].find("(((BIT_NOT a) STAR b) DIVIDE c)"), std::string::npos) << o.passes[0];
 }
 
 TEST(ParserTree, PredicateLevels) {
-  Outcome o = parse("select 1 where a = 1 or b = 2 and c = 3");
+  Outcome o = parse("select x where a = w or b = y and c = z");
   ASSERT_EQ(o.result, 0);
-  EXPECT_NE(o.passes[0].find("((a = 1) OR_KW ((b = 2) AND_KW (c = 3)))"), std::string::npos) << o.passes[0];
+  EXPECT_NE(o.passes[0].find("((a = w) OR_KW ((b = y) AND_KW (c = z)))"), std::string::npos) << o.passes[0];
 
-  o = parse("select 1 where not a = 1 and b = 2");
-  EXPECT_NE(o.passes[0].find("((NOT_KW (a = 1)) AND_KW (b = 2))"), std::string::npos) << o.passes[0];
+  o = parse("select x where not a = w and b = y");
+  EXPECT_NE(o.passes[0].find("((NOT_KW (a = w)) AND_KW (b = y))"), std::string::npos) << o.passes[0];
 
-  o = parse("select 1 where a = 1 and b = 2 or c = 3 and d = 4");
-  EXPECT_NE(o.passes[0].find("(((a = 1) AND_KW (b = 2)) OR_KW ((c = 3) AND_KW (d = 4)))"), std::string::npos)
+  o = parse("select x where a = w and b = y or c = z and d = v");
+  EXPECT_NE(o.passes[0].find("(((a = w) AND_KW (b = y)) OR_KW ((c = z) AND_KW (d = v)))"), std::string::npos)
       << o.passes[0];
 
-  o = parse("select 1 where a = 1 or b = 2 or c = 3");
-  EXPECT_NE(o.passes[0].find("(((a = 1) OR_KW (b = 2)) OR_KW (c = 3))"), std::string::npos) << o.passes[0];
+  o = parse("select x where a = w or b = y or c = z");
+  EXPECT_NE(o.passes[0].find("(((a = w) OR_KW (b = y)) OR_KW (c = z))"), std::string::npos) << o.passes[0];
 }
 
 TEST(ParserTree, ElseBelongsToTheNearestIf) {
-  Outcome o = parse("if 1 = 1 if 1 = 2 print 'a' else print 'b'");
+  Outcome o = parse("if x = w if x = y print 'a' else print 'b'");
   ASSERT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 1u);
   EXPECT_EQ(o.passes[0],
-            "(IF_KW (1 = 1) (IF_KW (1 = 2) (PRINT_KW STRING_CONSTANT) ELSE_KW (PRINT_KW STRING_CONSTANT)))");
+            "(IF_KW (x = w) (IF_KW (x = y) (PRINT_KW STRING_CONSTANT) ELSE_KW (PRINT_KW STRING_CONSTANT)))");
   EXPECT_EQ(o.syntax_errors, 0);
 }
 
@@ -181,50 +190,50 @@ TEST(ParserTree, EmptyBatchIsAccepted) {
 }
 
 TEST(ParserTree, LeafKeepsTheLexemeNumberOfItsOwnToken) {
-  // select (0), blank (1), comment (2), blank (3), the name (4).
-  Outcome o = parse("select /* c */ a", 0, "NAME");
+  // select (0), blank (1), a (2), blank (3), comment (4), blank (5), from (6).
+  Outcome o = parse("select a /* c */ from t", 0, "FROM_KW");
   ASSERT_EQ(o.result, 0);
   ASSERT_EQ(o.leaf_lexemes.size(), 1u);
-  EXPECT_EQ(o.leaf_lexemes[0], 4);
-  o = parse("select/**/a", 0, "NAME");
+  EXPECT_EQ(o.leaf_lexemes[0], 6);
+  o = parse("select a/**/from t", 0, "FROM_KW");
   ASSERT_EQ(o.leaf_lexemes.size(), 1u);
-  EXPECT_EQ(o.leaf_lexemes[0], 2);
+  EXPECT_EQ(o.leaf_lexemes[0], 4);
 }
 
 TEST(ParserRecovery, ErrorAfterACompleteSequenceEvaluatesFirstThenAborts) {
-  Outcome o = parse("select 1 )");
+  Outcome o = parse("select a )");
   EXPECT_EQ(o.result, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW 1)");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
 TEST(ParserRecovery, SecondPassOverTheStatementsAfterTheError) {
-  Outcome o = parse("select 1 ) select 2");
+  Outcome o = parse("select a ) select b");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 2u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW 1)");
-  EXPECT_EQ(o.passes[1], "(error (SELECT_KW 2))");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
+  EXPECT_EQ(o.passes[1], "(error ((SELECT_KW b) Opt_Plan))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
 TEST(ParserRecovery, StrayParenthesisBeforeTheFirstStatement) {
-  Outcome o = parse(") select 1");
+  Outcome o = parse(") select a");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW 1))");
+  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
 TEST(ParserRecovery, TwoErrorsWithinThreeTokensReportOnce) {
-  Outcome o = parse(") ) select 1");
+  Outcome o = parse(") ) select a");
   EXPECT_EQ(o.result, 0);
   EXPECT_EQ(o.syntax_errors, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW 1))");
+  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
 
   // Three tokens shifted after the first error: the second one is reported.
-  o = parse(") select 1 , ) select 2");
+  o = parse(") select a , ) select b");
   EXPECT_EQ(o.syntax_errors, 2);
 }
 
@@ -273,17 +282,17 @@ TEST(ParserStack, ABatchTooDeepForTheStacksIsRefusedAsSuchAndTheNextRunsWhole) {
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
   Outcome o = parse("set quoted_identifier on select \"a\"", 0);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID ON_KW)) (SELECT_KW \"a\"))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW \"a\") Opt_Plan))");
 
   o = parse("set quoted_identifier off select \"a\"", 1);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID OFF_KW)) (SELECT_KW STRING_CONSTANT))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW Constant_Lexeme) Opt_Plan))");
 
   // Without the statement the caller's setting holds.
   o = parse("select \"a\"", 1);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW \"a\")");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW \"a\") Opt_Plan)");
   o = parse("select \"a\"", 0);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW STRING_CONSTANT)");
+  EXPECT_EQ(o.passes[0], "((SELECT_KW Constant_Lexeme) Opt_Plan)");
 }
 
 TEST(ParserScanner, RejectedInputGoesThroughTheRecoveryProductions) {
@@ -429,13 +438,13 @@ void walk_and_stop(void* user, st_node* goal) {
 TEST(ParserPass, ListWalkStoppedMidwayLeavesTheTreeAsItWas) {
   // The same list walked whole, and stopped at its third statement, which
   // nests subqueries deeper than the room given.
-  const std::string nested = "select 3" + repeat(" where exists (select 3", 300) + repeat(")", 300);
+  const std::string nested = "select c" + repeat(" where exists (select c", 300) + repeat(")", 300);
   for (bool deep : {false, true}) {
     StoppedWalk w;
-    std::string text = "select 1\nselect 2\n" + (deep ? nested : "select 3") + "\nselect 4\n";
+    std::string text = "select a\nselect b\n" + (deep ? nested : "select c") + "\nselect d\n";
     qen_test::parse_observed("parser_tree_stopped", text, walk_and_stop, &w);
     EXPECT_EQ(w.stopped, deep);
-    EXPECT_NE(w.before.find("(SELECT_KW 4)"), std::string::npos) << w.before.substr(0, 200);
+    EXPECT_NE(w.before.find("(SELECT_KW d)"), std::string::npos) << w.before.substr(0, 200);
     EXPECT_EQ(w.after, w.before);
   }
 }

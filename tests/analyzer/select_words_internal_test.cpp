@@ -60,7 +60,7 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
   parse("select a + 1, @@error", p);
   ASSERT_EQ(p.found.size(), 7u);
   // Column and literal (16 | 2), @@error (264), no FROM: EF_NONE.
-  EXPECT_EQ(p.found[0][0], 16 | 2 | 264 | 1);
+  EXPECT_EQ(p.found[0][1], 16 | 2 | 264 | 1);
   EXPECT_EQ(p.found[1], W{1});
 
   // The empty clauses of a subquery give EF_NONE; a star list gives it too.
@@ -80,13 +80,15 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
 TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   Probe p;
   p.productions = {"Select_Stmt Select_Through_Compute_By Opt_Plan",
-                   "Opt_From_Clause FROM_KW From_Table_List", "From_Table_List From_Table",
+                   "Opt_From_Clause FROM_KW From_Table_List", "Table_With_Options Table_Name",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
   p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
   ASSERT_EQ(p.lexemes.size(), 3u);
   // The statement keeps its first SELECT keyword; the list below FROM holds
-  // the FROM keyword from construction on; GROUP keeps its keyword beside
+  // the FROM keyword from construction on (a list of one table is the node
+  // of that table's name, where the chain above it makes no nodes of its
+  // own); GROUP keeps its keyword beside
   // the flags of its list (a column).
   EXPECT_EQ(p.found[0], W{p.lexemes[0]});
   EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
@@ -103,13 +105,13 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
                    "Cursor_Sensitivity SEMI_SENSITIVE_KW",
                    "Cursor_Scrollablity NO_ID SCROLL_KW",
                    "Cursor_Scrollablity SCROLL_KW",
-                   "Opt_Asc_Or_Desc DESC_KW",
-                   "Opt_Asc_Or_Desc"};
+                   "Index_Column_Spec Identifier_Or_Name Opt_Asc_Or_Desc"};
   parse("select a from t (index i), u (index j) holdlock, v noholdlock order by a desc, b\n"
         "delete t plan \"p\"\n"
         "delete u\n"
         "declare c semi_sensitive no scroll cursor for select a from t\n"
-        "declare d scroll cursor for select a from t",
+        "declare d scroll cursor for select a from t\n"
+        "create index i on t (a desc)",
         p);
   // {lock hint, table hint}.
   EXPECT_EQ(p.found[0], (W{0, 1}));
@@ -120,8 +122,11 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
   EXPECT_EQ(p.found[5], W{1});
   EXPECT_EQ(p.found[6], W{0});
   EXPECT_EQ(p.found[7], W{1});
+  // DESC orders an index's column; ORDER BY keeps no node of it (its sort
+  // words are read by nothing).
   EXPECT_EQ(p.found[8], W{1});
-  EXPECT_EQ(p.found[9], W{0});
+  parse("create index i on t (a)", p);
+  EXPECT_EQ(p.found[8], W{0});
 }
 
 TEST(SelectWords, ReadtextLockWaitAndFetchWords) {

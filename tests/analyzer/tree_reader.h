@@ -40,13 +40,13 @@ inline ag_word slot_word(const st_node* n, const gn_slot& s) {
   return 0;
 }
 
-// One right-hand symbol of a node: a child node, a token that leaves its
-// lexeme number, or a symbol that leaves nothing (a token without a lexeme
-// number, the error symbol).
+// One right-hand symbol of a node: a child node (referenced, or kept in
+// place), a token that leaves its lexeme number, or a symbol that leaves
+// nothing (a token without a lexeme number, the error symbol).
 struct tree_child {
   std::string symbol;
   gn_slot_kind kind;
-  const st_node* node;  // GN_SLOT_NODE only
+  const st_node* node;  // GN_SLOT_NODE and GN_SLOT_INLINE only
   int lexeme;           // GN_SLOT_LEXEME only, else -1
 };
 
@@ -57,6 +57,7 @@ inline std::vector<tree_child> children_of(const st_node* n) {
     const gn_slot& s = gn_shape_children(&shape)[i];
     tree_child c{gn_slot_name(&s), static_cast<gn_slot_kind>(s.kind), nullptr, -1};
     if (s.kind == GN_SLOT_NODE) c.node = reinterpret_cast<const st_node*>(slot_word(n, s));
+    if (s.kind == GN_SLOT_INLINE) c.node = reinterpret_cast<const st_node*>(reinterpret_cast<const char*>(n) + s.offset);
     if (s.kind == GN_SLOT_LEXEME) c.lexeme = static_cast<int>(slot_word(n, s));
     out.push_back(c);
   }

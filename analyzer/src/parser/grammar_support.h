@@ -10,6 +10,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <tuple>
 #include <type_traits>
@@ -80,6 +81,22 @@ struct gn_leaf {
 };
 
 extern const st_production gn_production_descriptors[];
+
+/* A node of one 32-bit word whose productions keep no nodes is kept in its
+ * parent's slot: the parser's value is its production and word packed in
+ * the pointer's room. */
+template <class Node>
+inline st_node* gn_value_pack(const Node* n) {
+  static_assert(sizeof(Node) == sizeof(st_node*), "a node kept in place is two 32-bit words");
+  st_node* value;
+  memcpy(&value, n, sizeof value);
+  return value;
+}
+template <class Node>
+inline void gn_value_unpack(Node& slot, st_node* value) {
+  static_assert(sizeof(Node) == sizeof(st_node*), "a node kept in place is two 32-bit words");
+  memcpy(&slot, &value, sizeof slot);
+}
 
 /* Node memory from the context's pool (never released by itself). */
 inline void* gn_alloc(st_context* ctx, size_t bytes) {

@@ -33,7 +33,8 @@ typedef enum gn_slot_kind {
   GN_SLOT_INT,    /* a 32-bit word */
   GN_SLOT_NODE,   /* a nonterminal's node */
   GN_SLOT_LEXEME, /* a token's lexeme number, 32 bits */
-  GN_SLOT_NONE    /* a token without lexeme number, or the error symbol: no slot */
+  GN_SLOT_NONE,   /* a token without lexeme number, or the error symbol: no slot */
+  GN_SLOT_INLINE  /* a node of one 32-bit word kept in place: its production, then the word */
 } gn_slot_kind;
 
 typedef struct gn_slot {

@@ -638,7 +638,7 @@ class Grammar {
   // the production's int locals and token slots, its wide locals and its
   // node children.
 
-  enum class SlotKind { Word, Int, Node, Lexeme, None };
+  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -683,6 +683,11 @@ class Grammar {
     auto t = terminal_index.find(s);
     if (t != terminal_index.end())
       return terminals[t->second].words == 2 ? Slot{name, "gn_leaf", SlotKind::Lexeme, s} : Slot{name, "", SlotKind::None, s};
+    if (values.count(s)) {
+      // Read by the constructor alone: a copy on the stack serves it.
+      bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
+      return {name, "gn_N_" + s, kept ? SlotKind::Inline : SlotKind::Local, s};
+    }
     return {name, "gn_N_" + s + "*", SlotKind::Node, s};
   }
 
@@ -693,6 +698,8 @@ class Grammar {
       if (p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Int, ""});
     for (size_t k = 0; k < p.rhs.size(); ++k)
       if (child_slot(p, k).kind == SlotKind::Lexeme) out.push_back(child_slot(p, k));
+    for (size_t k = 0; k < p.rhs.size(); ++k)
+      if (child_slot(p, k).kind == SlotKind::Inline) out.push_back(child_slot(p, k));
     for (auto& w : p.locals)
       if (!p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Word, ""});
     for (size_t k = 0; k < p.rhs.size(); ++k)
@@ -752,6 +759,282 @@ class Grammar {
     if (tail.find("$$->in") != std::string::npos) return false;
     *rest = tail;
     return true;
+  }
+
+  // ---- nodes that hand on their child's -------------------------------
+  //
+  // A chain production "A: B" whose constructor only copies words of $1 and
+  // whose procedure only hands words down to $1 and visits it makes no node
+  // of its own: its constructor returns $1's node, whose production's
+  // procedure then runs where A's would have visited it. That is sound when
+  // every stored word of A lies where a word of B of the same width lies,
+  // each either copied from it (synthesized: nobody writes it later, which
+  // the const fields of gn_N_A make the compiler check) or handed down to it
+  // before the visit (inherited: B's constructors never set it). Neither
+  // may B's procedures change a word A reads.
+
+  struct Place {
+    size_t offset;
+    bool is_int;
+  };
+
+  // Where the nonterminal's stored words lie in its nodes.
+  std::map<std::string, Place> head_places(const Nonterminal& nt) const {
+    std::map<std::string, Place> out;
+    size_t at = sizeof(uint32_t);
+    for (auto& s : head_slots(nt)) {
+      if (s.kind == SlotKind::Int) {
+        out[s.name] = {at, true};
+        at += 4;
+      } else {
+        at = (at + 7) / 8 * 8;
+        out[s.name] = {at, false};
+        at += 8;
+      }
+    }
+    return out;
+  }
+
+  // The code with its comments and literals blanked.
+  static std::string code_only(const std::string& code) {
+    std::string out = code;
+    for (size_t i = 0; i < out.size(); ++i) {
+      size_t end = i;
+      if (out.compare(i, 2, "//") == 0) {
+        end = out.find('\n', i);
+      } else if (out.compare(i, 2, "/*") == 0) {
+        end = out.find("*/", i + 2);
+        if (end != std::string::npos) end += 2;
+      } else if (out[i] == '"' || (out[i] == '\'' && !(i > 0 && std::isalnum((unsigned char)out[i - 1])))) {
+        end = i + 1;
+        while (end < out.size() && out[end] != out[i] && out[end] != '\n') end += out[end] == '\\' ? 2 : 1;
+        end = std::min(end + 1, out.size());
+      } else {
+        continue;
+      }
+      if (end == std::string::npos) end = out.size();
+      for (size_t k = i; k < end; ++k)
+        if (out[k] != '\n') out[k] = ' ';
+      i = end - 1;
+    }
+    return out;
+  }
+
+  // One use of $$ (child 0) or $k in grammar code: the word named after
+  // "->" (empty for the node itself) and whether the use may change it: an
+  // assignment, an increment, its address, an argument of anything but
+  // gn_call (which takes values); the node itself handed anywhere but to
+  // visit.
+  struct Use {
+    int child;
+    std::string word;
+    bool writes;
+    bool assigns;  // an assignment, an increment or its address, not an argument
+  };
+
+  static std::vector<Use> uses(const std::string& raw) {
+    std::string code = code_only(raw);
+    std::vector<Use> out;
+    auto before = [&](size_t at, size_t back) {
+      size_t j = at;
+      while (j > 0 && std::isspace((unsigned char)code[j - 1])) --j;
+      return j >= back ? code.substr(j - back, back) : std::string();
+    };
+    auto after = [&](size_t at) {
+      while (at < code.size() && std::isspace((unsigned char)code[at])) ++at;
+      return code.substr(at, 2);
+    };
+    for (size_t i = 0; i < code.size(); ++i) {
+      if (code[i] != '$') continue;
+      size_t j = i + 1;
+      int child = 0;
+      if (j < code.size() && code[j] == '$') {
+        ++j;
+      } else {
+        while (j < code.size() && std::isdigit((unsigned char)code[j])) child = child * 10 + (code[j++] - '0');
+        if (j == i + 1) continue;
+      }
+      Use u{child, "", false, false};
+      if (code.compare(j, 2, "->") == 0) {
+        size_t w = j + 2;
+        while (w < code.size() && (std::isalnum((unsigned char)code[w]) || code[w] == '_')) ++w;
+        u.word = code.substr(j + 2, w - j - 2);
+        j = w;
+        std::string next = after(j), last = before(i, 2);
+        std::string op = next.substr(0, 1);
+        bool assign = (next.size() == 2 && next[1] == '=' && std::string("=+-*/%|&^<>!").find(next[0]) != std::string::npos &&
+                       next != "==" && next != "!=") ||
+                      (op == "=" && next != "==");
+        bool step = next == "++" || next == "--" || last == "++" || last == "--";
+        bool address = !last.empty() && last.back() == '&' && last != "&&";
+        bool argument = op == "," || op == ")";
+        if (argument) {
+          // The innermost call the use is an argument of.
+          int depth = 0;
+          size_t k = i;
+          while (k > 0) {
+            char c = code[--k];
+            if (c == ')') ++depth;
+            if (c == '(' && depth-- == 0) break;
+          }
+          size_t e = k;
+          while (e > 0 && std::isspace((unsigned char)code[e - 1])) --e;
+          size_t b = e;
+          while (b > 0 && (std::isalnum((unsigned char)code[b - 1]) || code[b - 1] == '_')) --b;
+          std::string callee = code.substr(b, e - b);
+          argument = callee != "gn_call" && callee != "gn_call_all";
+        }
+        u.assigns = assign || step || address;
+        u.writes = u.assigns || argument;
+      } else {
+        u.writes = !(before(i, 6) == "visit(" && after(j).substr(0, 1) == ")");
+      }
+      out.push_back(u);
+      i = j - 1;
+    }
+    return out;
+  }
+
+  // The statements of a block with comments and blanks removed.
+  static std::vector<std::string> statements(const std::string& code) {
+    std::string flat;
+    for (char c : code_only(code))
+      if (!std::isspace((unsigned char)c)) flat += c;
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < flat.size()) {
+      size_t semi = flat.find(';', at);
+      if (semi == std::string::npos) semi = flat.size();
+      out.push_back(flat.substr(at, semi - at));
+      at = semi + 1;
+    }
+    return out;
+  }
+
+  // "$$->x=$1->y" (or the reverse with from_child): x, y.
+  static bool word_copy(const std::string& s, bool from_child, std::string* to, std::string* from) {
+    const std::string self = "$$->", child = "$1->";
+    const std::string& left = from_child ? self : child;
+    const std::string& right = from_child ? child : self;
+    size_t eq = s.find('=');
+    if (eq == std::string::npos || s.compare(0, left.size(), left) != 0 || s.compare(eq + 1, right.size(), right) != 0)
+      return false;
+    *to = s.substr(left.size(), eq - left.size());
+    *from = s.substr(eq + 1 + right.size());
+    return is_ident(*to) && is_ident(*from);
+  }
+
+  // Every production's blocks, once: which words are changed after their
+  // node's constructor, and by whom.
+  void find_writes() {
+    for (auto& p : productions) {
+      const Nonterminal& nt = nonterminals.at(p.lhs);
+      const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
+      for (const Block* b : {&ctor, static_cast<const Block*>(&p.eval)}) {
+        if (!b->present) continue;
+        for (const Use& u : uses(b->code)) {
+          if (b == &p.eval) eval_mentions.insert({p.index, u.child});
+          if (!u.writes) continue;
+          if (u.child == 0) {
+            auto& set = b == &ctor ? ctor_writes : eval_writes;
+            set.insert({p.lhs, u.word});  // an empty word: any of them
+          } else if (u.assigns && u.child <= (int)p.rhs.size() && nonterminals.count(p.rhs[u.child - 1])) {
+            parent_writes.insert({p.rhs[u.child - 1], u.word});
+          }
+        }
+      }
+    }
+  }
+  std::set<std::pair<std::string, std::string>> ctor_writes, eval_writes, parent_writes;
+  std::set<std::pair<int, int>> eval_mentions;  // production, child its procedure names
+
+  static bool in(const std::set<std::pair<std::string, std::string>>& s, const std::string& nt, const std::string& w) {
+    return s.count({nt, w}) || s.count({nt, ""});
+  }
+
+  // Whether the production makes no node of its own (see above); copied
+  // receives the words of A copied from B.
+  bool hands_on(const Production& p, std::set<std::string>* copied = nullptr) const {
+    if (p.rhs.size() != 1 || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
+    if (values.count(p.lhs) || values.count(p.rhs[0])) return false;
+    const Nonterminal& a = nonterminals.at(p.lhs);
+    const Nonterminal& b = nonterminals.at(p.rhs[0]);
+    if (constructor_evaluated(a.name) || constructor_evaluated(b.name)) return false;
+    if (a.evaluated && !visited_by_default(b.name)) return false;
+    std::map<std::string, std::string> copies, handed;  // A's word -> B's word
+    const Block& ctor = p.ctor.present ? p.ctor : a.default_ctor;
+    if (ctor.present) {
+      for (auto& s : statements(ctor.code)) {
+        std::string to, from;
+        if (s.empty()) continue;
+        if (!word_copy(s, true, &to, &from) || copies.count(to)) return false;
+        copies[to] = from;
+      }
+    }
+    if (p.eval.present) {
+      auto st = statements(p.eval.code);
+      while (!st.empty() && st.back().empty()) st.pop_back();
+      if (st.empty() || st.back() != "visit($1)") return false;
+      st.pop_back();
+      for (auto& s : st) {
+        std::string to, from;
+        if (!word_copy(s, false, &to, &from) || handed.count(from) || copies.count(from)) return false;
+        handed[from] = to;
+      }
+    }
+    auto pa = head_places(a), pb = head_places(b);
+    if (copies.size() + handed.size() != pa.size()) return false;
+    for (auto& [x, at] : pa) {
+      bool copy = copies.count(x) != 0;
+      auto y = copy ? copies.find(x) : handed.find(x);
+      if (y == (copy ? copies.end() : handed.end())) return false;
+      auto there = pb.find(y->second);
+      if (there == pb.end() || there->second.offset != at.offset || there->second.is_int != at.is_int) return false;
+      if (in(eval_writes, b.name, y->second)) return false;
+      // A word handed to a helper is left to the const fields to check.
+      if (copy ? parent_writes.count({a.name, x}) != 0 : in(ctor_writes, b.name, y->second)) return false;
+    }
+    if (copied)
+      for (auto& [x, y] : copies) copied->insert(x);
+    return true;
+  }
+
+  // Nonterminals kept in their parents' slots: one 32-bit word, no
+  // procedure, productions that keep nothing but tokens and other such
+  // nonterminals, and constructors that hand the node nowhere (it is made on
+  // the stack). The parser's value packs the production and the word; the
+  // parent keeps both in place of a reference, so such a node costs nothing
+  // beyond the reference's room.
+  std::set<std::string> values;
+
+  void find_values() {
+    for (auto& [name, nt] : nonterminals) {
+      auto head = head_slots(nt);
+      if (!nt.evaluated && head.size() == 1 && head[0].kind == SlotKind::Int) values.insert(name);
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& p : productions) {
+        if (!values.count(p.lhs)) continue;
+        bool keeps = !p.locals.empty();
+        for (auto& r : p.rhs) keeps |= r == "error" || (nonterminals.count(r) && !values.count(r));
+        const Block& ctor = p.ctor.present ? p.ctor : nonterminals.at(p.lhs).default_ctor;
+        if (ctor.present)
+          for (const Use& u : uses(ctor.code)) keeps |= u.word.empty();
+        if (keeps) {
+          values.erase(p.lhs);
+          changed = true;
+        }
+      }
+    }
+  }
+
+  // The words of the nonterminal that its nodes handed on keep copied: no
+  // parent may change them.
+  std::set<std::string> fixed_words(const Nonterminal& nt) const {
+    std::set<std::string> out;
+    for (int k : nt.productions) hands_on(productions[k], &out);
+    return out;
   }
 
   // ---- bison grammars -------------------------------------------------
@@ -872,7 +1155,12 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
-        out += slot.kind == SlotKind::Lexeme ? "(&self->" + slot.name + ")" : "self->" + slot.name;
+        if (slot.kind == SlotKind::Local)
+          out += "(&" + slot.name + ")";
+        else if (slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline)
+          out += "(&self->" + slot.name + ")";
+        else
+          out += "self->" + slot.name;
         i = j;
       } else {
         out += c;
@@ -908,7 +1196,9 @@ class Grammar {
     h << "/* The common head of every node of a nonterminal: its stored words. */\n";
     for (auto& [name, nt] : nonterminals) {
       h << "struct gn_N_" << name << " {\n  uint32_t production;\n";
-      write_fields(h, head_slots(nt));
+      // Words copied from a node that serves as this one: read-only here.
+      std::set<std::string> fixed = fixed_words(nt);
+      for (auto& s : head_slots(nt)) h << "  " << (fixed.count(s.name) ? "const " : "") << s.type << " " << s.name << ";\n";
       if (nt.evaluated) h << "  static constexpr bool gn_evaluated = true;\n";
       h << "};\n";
     }
@@ -935,6 +1225,50 @@ class Grammar {
     return h.str();
   }
 
+  // The constructor's body that makes a node.
+  void new_node(std::ostringstream& c, const Production& p, const std::string& where) const {
+    const Nonterminal& nt = nonterminals.at(p.lhs);
+    std::string node = "gn_P_" + p.suffix;
+    bool value = values.count(p.lhs) != 0;
+    if (value) {
+      // Made on the stack: its head is the parser's value.
+      c << "  " << node << " made;\n  auto* self = &made;\n";
+      c << "  self->production = " << p.index << ";\n";
+      for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
+    } else if (shared_node(p)) {
+      c << "  static " << node << " shared = {" << p.index << "};\n";
+      c << "  [[maybe_unused]] " << node << "* self = &shared;\n";
+    } else {
+      c << "  auto* self = static_cast<" << node << "*>(gn_alloc(ctx, sizeof(" << node << ")));\n";
+      c << "  self->production = " << p.index << ";\n";
+      for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
+    }
+    for (auto& s : production_slots(p)) {
+      if (s.kind == SlotKind::Int || s.kind == SlotKind::Word) c << "  self->" << s.name << " = 0;\n";
+    }
+    for (size_t k = 0; k < p.rhs.size(); ++k) {
+      Slot s = child_slot(p, k);
+      std::string v = "v" + std::to_string(k + 1);
+      if (s.kind == SlotKind::Node)
+        c << "  self->" << s.name << " = reinterpret_cast<" << s.type << ">(" << v << ");\n";
+      else if (s.kind == SlotKind::Lexeme)
+        c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
+      else if (s.kind == SlotKind::Inline)
+        c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
+      else if (s.kind == SlotKind::Local)
+        c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
+    }
+    const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
+    if (ctor.present) {
+      c << "  {\n" << line_directive(ctor.line, ctor.file) << substitute(ctor.code, p, where, false) << "\n";
+      c << "#line RESET\n  }\n";
+    }
+    if (value)
+      c << "  return gn_value_pack(reinterpret_cast<gn_N_" << p.lhs << "*>(self));\n}\n";
+    else
+      c << "  return reinterpret_cast<st_node*>(self);\n}\n";
+  }
+
   std::string area_source(const AreaFile& area, const std::string& outdir) const {
     std::ostringstream c;
     c << "/* Generated by aggen from " << area.stem << ".ag; do not edit. */\n";
@@ -952,31 +1286,21 @@ class Grammar {
       c << "extern \"C\" st_node* gn_new_" << p.suffix << "(st_context* ctx";
       for (size_t k = 0; k < p.rhs.size(); ++k) c << ", st_node* v" << (k + 1);
       c << ") {\n";
-      if (shared_node(p)) {
-        c << "  static " << node << " shared = {" << p.index << "};\n";
-        c << "  [[maybe_unused]] " << node << "* self = &shared;\n";
+      if (hands_on(p)) {
+        // $1's node serves as this one: every word of this node lies where
+        // the word it copies or hands down lies in $1's.
+        const Nonterminal& b = nonterminals.at(p.rhs[0]);
+        auto pa = head_places(nt), pb = head_places(b);
+        for (auto& [x, at] : pa)
+          for (auto& [y, there] : pb)
+            if (there.offset == at.offset)
+              c << "  static_assert(offsetof(gn_N_" << nt.name << ", " << x << ") == offsetof(gn_N_" << b.name << ", "
+                << y << ") && sizeof(gn_N_" << nt.name << "::" << x << ") == sizeof(gn_N_" << b.name << "::" << y
+                << "));\n";
+        c << "  return v1;\n}\n";
       } else {
-        c << "  auto* self = static_cast<" << node << "*>(gn_alloc(ctx, sizeof(" << node << ")));\n";
-        c << "  self->production = " << p.index << ";\n";
-        for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
+        new_node(c, p, where);
       }
-      for (auto& s : production_slots(p)) {
-        if (s.kind == SlotKind::Int || s.kind == SlotKind::Word) c << "  self->" << s.name << " = 0;\n";
-      }
-      for (size_t k = 0; k < p.rhs.size(); ++k) {
-        Slot s = child_slot(p, k);
-        std::string v = "v" + std::to_string(k + 1);
-        if (s.kind == SlotKind::Node)
-          c << "  self->" << s.name << " = reinterpret_cast<" << s.type << ">(" << v << ");\n";
-        else if (s.kind == SlotKind::Lexeme)
-          c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
-      }
-      const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
-      if (ctor.present) {
-        c << "  {\n" << line_directive(ctor.line, ctor.file) << substitute(ctor.code, p, where, false) << "\n";
-        c << "#line RESET\n  }\n";
-      }
-      c << "  return reinterpret_cast<st_node*>(self);\n}\n";
       if (!nt.evaluated) continue;
       // A production that continues a left-recursive list leaves the walk
       // down the list to gn_walk_list; its own part is the rest of the
@@ -1042,7 +1366,9 @@ class Grammar {
       case SlotKind::Word: return "GN_SLOT_WORD";
       case SlotKind::Int: return "GN_SLOT_INT";
       case SlotKind::Node: return "GN_SLOT_NODE";
+      case SlotKind::Inline: return "GN_SLOT_INLINE";
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
+      case SlotKind::Local:
       case SlotKind::None: break;
     }
     return "GN_SLOT_NONE";
@@ -1092,11 +1418,12 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None)
+        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
-        slots << ", " << slot_kind_name(sl.kind) << "},\n";
+        bool kept = !values.count(p.lhs) && sl.kind != SlotKind::Local;
+        slots << ", " << slot_kind_name(kept ? sl.kind : SlotKind::None) << "},\n";
       }
       slot_count += words.size() + p.rhs.size();
     }
@@ -1181,6 +1508,8 @@ int main(int argc, char** argv) {
   for (auto& a : areas) g.read_area(a);
   g.check_and_order();
   g.check_counts();
+  g.find_writes();
+  g.find_values();
   // Everything is generated, and so checked, before anything is written.
   std::vector<std::pair<std::string, std::string>> files = {
       {"tsql.y", g.bison(true)},

@@ -73,5 +73,11 @@ ag_word grammar_code(ag_word in) {
   gn_N_Table_Name* node = nullptr;
   node->catalog = gn_call(systable_unsupported, state, node->record);
   return state;
+#elif GN_CALL_CASE == 17
+  // A word that a chain production copies from the node it hands on,
+  // changed by a helper the generator cannot see into.
+  gn_N_Select_Through_Compute_By* node = nullptr;
+  node->lexeme = 0;
+  return state;
 #endif
 }
