@@ -359,7 +359,10 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
                     TransformState* state, ValueTree& lazy) {
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
-  for (size_t i = begin; i < end; ++i) {
+  // Each token in turn, but for the words of a CASE and the arguments of a
+  // call that the rule skips: `next` is where the scan goes on.
+  for (size_t i = begin, next = begin; i < end; i = next) {
+    next = i + 1;
     astNodeToken* token = asToken(tokens[i]);
     if (!token || !token->text || !token->text[0]) continue;
     const char* text = token->text;
@@ -367,7 +370,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
     if (token->tokenCode == T_CASE || token->tokenCode == T_WHEN) {
       const expr::Tree& tree = lazy.of(tokens);
       size_t at = caseWordAfter(tree, i, end);
-      i = at - (token->tokenCode == T_CASE ? 1 : 0);
+      next = token->tokenCode == T_CASE ? at : at + 1;
       continue;
     }
     // A member of a collection or a record (.next(i), .field) is of a type
@@ -432,7 +435,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
         integer = returned == kUnknownScale ? member || !function : returned <= scale;
       }
       if (!integer) return true;
-      i = close;
+      next = close + 1;
       continue;
     }
     if (token->qualified) continue;
@@ -664,6 +667,22 @@ void noteScaledName(const astNodeList* name, const astNodeList* type, TransformS
   if (scale > 0) state->fractionNames.insert(declared->text);
 }
 
+// Whether the tokens from `first` on are a call of a function whose row
+// rounds (ROUND, TRUNC) of one argument, or of a second one of 0, with no
+// parenthesis between its own: an integer. The rewriting writes the bounds
+// of its loops so.
+static bool isIntegerRounding(astListCell* first) {
+  astListCell* open = first ? first->next : nullptr;
+  astNodeToken* name = open ? asToken(first->value) : nullptr;
+  if (!name || !name->text || !isWordToken(name) || !spans::isOpen(open->value)) return false;
+  astListCell* close = open->next;
+  while (close && !spans::isOpen(close->value) && !spans::isClose(close->value) && !spans::isComma(close->value))
+    close = close->next;
+  if (close && spans::isComma(close->value) && close->next && spans::isText(close->next->value, '0'))
+    close = close->next->next;
+  return close && spans::isClose(close->value) && !close->next && resultScaleOf(name->text) == ResultScale::ROUNDING;
+}
+
 // Values that need no look-up: a string (a literal, or a joining by ||),
 // or one integer, as the value's node tells. (ROUND(x, 0) and TRUNC(x, 0)
 // are told to keep an integer's scale by mayExceedScale, which reads their
@@ -721,7 +740,9 @@ static astNodeList* roundedIntoScale(astNodeList* expr, int scale, TransformStat
         return expr;
     }
   }
-  // The value's tree is read last, for the few values that may exceed it.
+  // The value's tree is read last, for the few values that may exceed it
+  // but those of the loops' bounds.
+  if (isIntegerRounding(listCells(expr))) return expr;
   if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state, lazy) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
@@ -741,10 +762,10 @@ static astNodeList* roundedIntoScale(astNodeList* expr, int scale, TransformStat
 // Whether a value may have digits after the point, at a look that takes
 // every call but of the built-in functions of an integer, and every name
 // of a type that keeps them or of a function of the run.
-static bool mayHaveFraction(const astNodeList* expr, const TransformState* state) {
+static bool mayHaveFraction(astListCell* first, const TransformState* state) {
   // A difference of DATEs is days with a fraction of a day.
   bool minus = false;
-  for (astListCell* c = listCells(expr); c; c = c->next) {
+  for (astListCell* c = first; c; c = c->next) {
     astNodeToken* token = asToken(c->value);
     const char* text = token ? token->text : nullptr;
     if (!text || !text[0] || text[0] == '\'') continue;
@@ -767,9 +788,13 @@ static bool mayHaveFraction(const astNodeList* expr, const TransformState* state
     if (!token->qualified && (state->fractionNames.holds(text) || isParameterlessCall(text, state))) return true;
   }
   if (!minus) return false;
-  for (astListCell* c = listCells(expr); c; c = c->next)
+  for (astListCell* c = first; c; c = c->next)
     if (mayBeDateWord(c->value, state)) return true;
   return false;
+}
+
+static bool mayHaveFraction(const astNodeList* expr, const TransformState* state) {
+  return mayHaveFraction(listCells(expr), state);
 }
 
 // Whether a value may have digits after the point, found at a quick look
@@ -893,6 +918,9 @@ void roundCallArguments(astNodeToken* token, TransformState* state) {
   if (!token->text || !state->roundingRoutines.holds(lastPartOf(token->text)) || !token->parent ||
       token->parent->kind != AST_LIST)
     return;
+  // Arguments that no look at their tokens (and those after the call) finds
+  // a fraction in are not read.
+  if (!mayHaveFraction(cell->next, state)) return;
   std::vector<const astNode*> routines = routinesRounding(token->text, token, state);
   if (routines.empty()) return;
   // The call's tree, from its name on: its "(" is the second token. The
@@ -900,7 +928,7 @@ void roundCallArguments(astNodeToken* token, TransformState* state) {
   // tokens, of twice as many until they hold the ")" or the list ends.
   thread_local ListSpan kept;
   int call = -1;
-  for (size_t most = 8;; most = most * 2) {
+  for (size_t most = 12;; most = most * 2) {
     call = parenthesesAt(kept.of(cell, nullptr, most).tree(), 1);
     if ((call >= 0 && kept.tree()[call].closed) || kept.cells.size() < most) break;
   }
@@ -918,6 +946,7 @@ void roundCallArguments(astNodeCall* node, TransformState* state) {
       !signatureHolds(state->roundingSignatures, lastPartOf(name->text)) ||
       !state->roundingRoutines.holds(lastPartOf(name->text)))
     return;
+  if (!mayHaveFraction(node->args, state)) return;
   std::vector<const astNode*> routines = routinesRounding(name->text, node, state);
   if (routines.empty()) return;
   thread_local ListSpan kept;
