@@ -3,9 +3,11 @@
 // parameter, field, default, returned value or INTO target keeps is
 // rounded to that scale before it is stored there, where the target would
 // truncate it. Whether a value may have more scale is told from its
-// tokens: numbers with digits after the point, quotients and powers,
-// names declared with a type of more scale, calls of functions that may
-// return more, differences of DATEs (days with a fraction of a day).
+// tokens, and from its tree where a call's extent and arguments, a CASE or
+// a difference matter: numbers with digits after the point, quotients and
+// powers, names declared with a type of more scale, calls of functions
+// that may return more, differences of DATEs (days with a fraction of a
+// day).
 #include <algorithm>
 #include <array>
 #include <cctype>
