@@ -487,8 +487,7 @@ void roundInPlace(astNodeList* list, astListCell* first, astListCell* last, int 
 // The declaration of that kind and name in a block around `from` or in
 // the package body around it, or null.
 astNodeDecl* declarationInScope(astNode* from, const char* name, int kind) {
-  int guard = 0;
-  for (astNode* n = from; n && guard < 1000000; n = n->parent, ++guard) {
+  for (astNode* n = from; n; n = n->parent) {
     astNodeList* declarations = nullptr;
     if (n->kind == AST_BLOCK)
       declarations = nodeAs<astNodeBlock>(n)->declarations;
