@@ -361,6 +361,9 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
                     TransformState* state, ValueTree& lazy) {
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
+  // Where the last "." stands (before begin when none), asked at the
+  // first call that needs it.
+  std::optional<long> lastDot;
   // Each token in turn, but for the words of a CASE and the arguments of a
   // call that the rule skips: `next` is where the scan goes on.
   for (size_t i = begin, next = begin; i < end; i = next) {
@@ -409,9 +412,12 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       // A call of a function of no scale told here, with no member after it
       // (no "." among the tokens), may return any.
       bool function = other && returned == kUnknownScale && callsFunction(token, scope, state);
-      if (function && std::none_of(tokens.begin() + long(i + 1), tokens.begin() + long(end),
-                                   [](const astNode* node) { return spans::isText(node, '.'); }))
-        return true;
+      if (function && !lastDot) {
+        auto dot = std::find_if(tokens.rbegin() + long(tokens.size() - end), tokens.rend() - long(begin),
+                                [](const astNode* node) { return spans::isText(node, '.'); });
+        lastDot = long(tokens.rend() - dot) - 1;
+      }
+      if (function && *lastDot <= long(i)) return true;
       const expr::Tree& tree = lazy.of(tokens);
       int call = parenthesesAt(tree, uint32_t(i + 1));
       if (call < 0 || !tree[call].closed || tree[call].end > end) return true;
