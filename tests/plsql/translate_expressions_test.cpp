@@ -354,6 +354,32 @@ const SoundCase kCases[] = {
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|7||f\n"
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|8||f\n"
      "Call with effects in an aggregate's argument or GROUP BY not supported|2|10||f\n"},
+    // The arguments of a call of the run's routine with integer parameters
+    // are read on the call's tree: a long first argument of nested calls
+    // stays whole, a quotient after it, a named argument, one after a
+    // collection's element's member and a group of a NUMBER are rounded;
+    // ROUND(x, 0) is left as it is.
+    {"RoutineArgumentsReadOnTheCallsTree", false,
+     "CREATE FUNCTION half(n PLS_INTEGER, d PLS_INTEGER) RETURN NUMBER IS BEGIN RETURN n + d; END;\n"
+     "/\n"
+     "DECLARE\n"
+     "  x NUMBER;\n"
+     "  s VARCHAR2(10);\n"
+     "BEGIN\n"
+     "  x := half(LENGTH(SUBSTR(s, 2, 3)) + LENGTH(SUBSTR(s, 1, 2)) + INSTR(s, 'a'), x / 2) + 1;\n"
+     "  x := 2 * half(d => 1.5, n => ROUND(x, 0));\n"
+     "  x := half(t(1).v, 2.5) + half(1, (x));\n"
+     "END;\n"
+     "/\n",
+     routineHead("half", {"n INTEGER", "d INTEGER"}, "NUMBER") + "  RETURN n + d;\n" + kRoutineEnd +
+         anonymousBlock(
+             "  DECLARE x NUMBER;\n"
+             "  DECLARE s VARCHAR2(10);\n"
+             "  SET x = half(LENGTH4(SUBSTR4(s, 2, 3)) + LENGTH4(SUBSTR4(s, 1, 2)) + INSTR4(s, 'a'), "
+             "ROUND(DECFLOAT(x) / 2, 0)) + 1;\n"
+             "  SET x = 2 * half(d => 2, n => ROUND(x, 0));\n"
+             "  SET x = half(t(1) . v, 3) + half(1, ROUND((x), 0));\n"),
+     ""},
 };
 
 TEST(TranslateExpressions, WholeTranslations) { expectSoundCases(kCases); }

@@ -220,6 +220,7 @@ const FactRows kTimestampResults = rowsWith(TIMESTAMP_RESULT);
 const FactRows kLobWriters = rowsWith(WRITES_FIRST_LOB);
 const FactRows kEndOfDataRoutines = rowsWith(END_OF_DATA);
 const FactRows kDateResults = rowsWith(DATE_RESULT);
+const FactRows kCodeCharacters = rowsWith(CODE_CHARACTER);
 
 const BuiltinFunction* rowWithFact(const FactRows& facts, const char* name) {
   if (!name || !name[0]) return nullptr;
@@ -383,7 +384,7 @@ bool literalCharacters(const TokenNodes& tokens, size_t begin, size_t end, std::
     const char* text = token->text;
     if (stringCharacters(token, characters)) {
       ++i;
-    } else if (token->tokenCode == T_WORD && !token->qualified && rewrite::equalsIgnoreCase(text, "CHR") &&
+    } else if (token->tokenCode == T_WORD && !token->qualified && isCodeCharacter(text) &&
                i + 3 < end && isOpen(tokens[i + 1]) && tokenAt(tokens, i + 2) &&
                tokenAt(tokens, i + 2)->tokenCode == T_DIGITS && spans::isClose(tokens[i + 3])) {
       characters->push_back({true, textOf(tokens[i + 2])});
@@ -421,7 +422,7 @@ bool pieceCharacters(const expr::Tree& tree, int node, std::vector<ListCharacter
       int digits = argument >= 0 && tree[argument].next < 0 ? tree.only(argument) : -1;
       const astNodeToken* number = digits >= 0 ? tokenAt(tree.tokens(), tree[digits].begin) : nullptr;
       if (!n.closed || tree.length(n.child) != 1 || !name || name->tokenCode != T_WORD || name->qualified ||
-          !rewrite::equalsIgnoreCase(name->text, "CHR") || !number || number->tokenCode != T_DIGITS ||
+          !isCodeCharacter(name->text) || !number || number->tokenCode != T_DIGITS ||
           tree.length(digits) != 1 || tree.length(argument) != 1)
         return false;
       characters->push_back({true, number->text});

@@ -59,6 +59,7 @@ enum : uint8_t {
   TIMESTAMP_RESULT = 1 << 3,
   DATE_RESULT = 1 << 4,
   NEW_EACH_CALL = 1 << 5,
+  CODE_CHARACTER = 1 << 6,
 };
 }  // namespace fact
 
@@ -103,6 +104,7 @@ extern const FactRows kTimestampResults;
 extern const FactRows kLobWriters;
 extern const FactRows kEndOfDataRoutines;
 extern const FactRows kDateResults;
+extern const FactRows kCodeCharacters;
 // The row of a value or function of the fact with that name (any case), or
 // null.
 const BuiltinFunction* rowWithFact(const FactRows& facts, const char* name);
@@ -113,6 +115,11 @@ const BuiltinFunction* routineWithFact(const FactRows& facts, const char* name);
 // TIMESTAMP.
 inline bool isTimestampResult(const char* word) {
   return kTimestampResults.mayHold(word) && rowWithFact(kTimestampResults, word);
+}
+// Whether a word (any case) names a function whose value is the character
+// of the code it is called with.
+inline bool isCodeCharacter(const char* word) {
+  return kCodeCharacters.mayHold(word) && rowWithFact(kCodeCharacters, word);
 }
 
 using TokenNodes = std::vector<astNode*>;

@@ -30,6 +30,13 @@ using namespace rewrite;
 
 namespace {
 
+// Whether a handler's condition is the target's NOT FOUND: its two words.
+bool isNotFound(const astNode* condition) {
+  const astListCell* words = condition && condition->kind == AST_LIST ? listCells(nodeAs<const astNodeList>(condition))
+                                                                       : nullptr;
+  return words && words->next && !words->next->next && textIs(words->value, "NOT") &&
+         textIs(words->next->value, "FOUND");
+}
 
 // Whether a node stands in SQL: a query (not its INTO targets), a data
 // change, a cursor's query, the query a FOR loop ranges over.
@@ -105,10 +112,9 @@ void NoDataFoundCalls::enter(astNode* node, void* data) {
   switch (node->kind) {
     case AST_HANDLER: {
       auto* handler = nodeAs<astNodeHandler>(node);
-      astNodeToken* first = conditionName(listFirst(handler->conditions));
-      self->handlers_.push_back(self->takes(handler)                                        ? TAKES
-                                : first && equalsIgnoreCase(first->text, "NOT FOUND") ? GUARD
-                                                                                      : OTHER);
+      self->handlers_.push_back(self->takes(handler)                         ? TAKES
+                                : isNotFound(listFirst(handler->conditions)) ? GUARD
+                                                                             : OTHER);
       break;
     }
     case AST_RAISE: {

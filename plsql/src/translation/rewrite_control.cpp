@@ -167,9 +167,12 @@ bool closeOnException(astNodeFor* node) {
   return true;
 }
 
-astNodeHandler* newHandler(const char* condition, astNodeBlock* body, int line) {
+// A handler of `body` for a condition: a token, or a list of the words of
+// one (NOT FOUND).
+astNodeHandler* newHandler(astNode* condition, astNodeBlock* body, int line) {
   astNodeHandler* handler = astMake<astNodeHandler>(line);
-  handler->conditions = adopt(listNew(makeToken(condition, -1)), handler);
+  handler->conditions = adopt(listNew(condition), handler);
+  if (condition->kind == AST_LIST) adopt(nodeAs<astNodeList>(condition), handler->conditions);
   handler->body = body;
   body->parent = handler;
   return handler;
@@ -419,7 +422,7 @@ void addCursorCloseHandler(astNodeFor* node, TransformState*) {
   astNodeRaise* resignal = astMake<astNodeRaise>(line);
   astNodeBlock* body = astMake<astNodeBlock>(line);
   body->body = adopt(listAppend(listNew(open), resignal), body);
-  setHandlers(expansion, newHandler("SQLEXCEPTION", body, line));
+  setHandlers(expansion, newHandler(makeToken("SQLEXCEPTION", -1), body, line));
 }
 
 }  // namespace rewrite
@@ -474,7 +477,8 @@ astNodeList* noRowCounts(astListCell* cell, int followers, int line) {
 astNodeHandler* noDataFoundHandler(astNodeList* counts, int line, TransformState* state) {
   astNodeBlock* body = astMake<astNodeBlock>(line);
   body->body = adopt(listAppend(counts, raiseNoDataFound(line, state)), body);
-  return newHandler("NOT FOUND", body, line);
+  astNodeList* notFound = listAppend(listNew(makeToken("NOT", -1)), makeToken("FOUND", -1));
+  return newHandler(notFound, body, line);
 }
 
 bool isQueryInto(const astNode* node) {

@@ -3,9 +3,11 @@
 // parameter, field, default, returned value or INTO target keeps is
 // rounded to that scale before it is stored there, where the target would
 // truncate it. Whether a value may have more scale is told from its
-// tokens: numbers with digits after the point, quotients and powers,
-// names declared with a type of more scale, calls of functions that may
-// return more, differences of DATEs (days with a fraction of a day).
+// tokens, and from its tree where a call's extent and arguments, a CASE or
+// a difference matter: numbers with digits after the point, quotients and
+// powers, names declared with a type of more scale, calls of functions
+// that may return more, differences of DATEs (days with a fraction of a
+// day).
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -65,27 +67,25 @@ using expr::literalScale;
 // the point, half away from zero as PL/SQL rounds (the sign stands apart).
 std::string roundedLiteral(const char* text, int scale) {
   const char* point = std::strchr(text, '.');
-  std::string digits = point ? std::string(text, size_t(point - text)) : std::string(text);
-  std::string fraction = point ? point + 1 : "";
-  size_t whole = digits.size();
-  digits += fraction.substr(0, size_t(scale));
-  if (whole == 0) {
-    digits.insert(0, "0");
-    whole = 1;
-  }
+  std::string_view whole = point ? std::string_view(text, size_t(point - text)) : std::string_view(text);
+  std::string_view fraction = point ? std::string_view(point + 1) : std::string_view();
+  std::string_view kept = fraction.substr(0, size_t(scale));
+  // The digits kept, with a 0 before the point when none is written.
+  std::string digits = std::string(whole.empty() ? "0" : whole).append(kept);
   if (fraction.size() > size_t(scale) && fraction[size_t(scale)] >= '5') {
-    size_t at = digits.size();
-    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
-    if (at == 0) {
+    // The carry goes into the last digit that is no 9; the 9s after it
+    // become 0s, and a number of 9s alone takes a 1 before them.
+    auto carried = std::find_if(digits.rbegin(), digits.rend(), [](char digit) { return digit != '9'; });
+    std::fill(digits.rbegin(), carried, '0');
+    if (carried == digits.rend())
       digits.insert(0, "1");
-      ++whole;
-    } else {
-      ++digits[at - 1];
-    }
+    else
+      *carried = char(*carried + 1);
   }
+  size_t wholeDigits = digits.size() - kept.size();
   size_t lead = digits.find_first_not_of('0');
-  std::string rounded = lead < whole ? digits.substr(lead, whole - lead) : "0";
-  if (scale > 0) rounded += "." + digits.substr(whole);
+  std::string rounded = lead < wholeDigits ? digits.substr(lead, wholeDigits - lead) : "0";
+  if (scale > 0) rounded.append(".").append(digits, wholeDigits);
   return rounded;
 }
 
@@ -258,37 +258,99 @@ bool mayBeDateWord(const astNode* node, const TransformState* state) {
   return !token->qualified && kDateResults.mayHold(token->text) && rowWithFact(kDateResults, token->text);
 }
 
+// The node of the tree that `match` takes among those that hold the token
+// at `at`, the outermost first; -1 when none does. Siblings hold disjoint
+// tokens, so one path down the tree holds them all.
+template <class Match>
+int nodeHolding(const expr::Tree& tree, uint32_t at, Match match) {
+  int node = tree.root();
+  while (node >= 0 && !match(tree[node])) {
+    int inner = tree[node].child;
+    while (inner >= 0 && (at < tree[inner].begin || at >= tree[inner].end)) inner = tree[inner].next;
+    node = inner;
+  }
+  return node;
+}
+
+// The call or group whose "(" is the token at `open`: the call its name
+// begins, or the node that holds that "(" as its own.
+int parenthesesAt(const expr::Tree& tree, uint32_t open) {
+  int call = open > 0 ? tree.callNamedAt(open - 1) : -1;
+  if (call >= 0 && tree[call].at == open) return call;
+  return nodeHolding(tree, open, [open](const expr::Node& node) {
+    return (node.kind == expr::Kind::CALL || node.kind == expr::Kind::GROUP) && node.at == open;
+  });
+}
+
+// The elements of a call or group: its ITEMS nodes, the callee's NAME left
+// out.
+std::vector<int> elementsOf(const expr::Tree& tree, int node) {
+  std::vector<int> elements;
+  for (int c = tree[node].child; c >= 0; c = tree[c].next)
+    if (tree[c].kind == expr::Kind::ITEMS) elements.push_back(c);
+  return elements;
+}
+
+// The tokens [begin, end) of each part that the commas among the items
+// from `first` on (siblings) divide, of those that begin before `end`.
+std::vector<std::pair<uint32_t, uint32_t>> commaParts(const expr::Tree& tree, int first, uint32_t begin,
+                                                      uint32_t end) {
+  std::vector<std::pair<uint32_t, uint32_t>> parts;
+  for (int c = first; c >= 0 && tree[c].begin < end; c = tree[c].next)
+    if (tree[c].kind == expr::Kind::TOKEN && spans::isComma(tree.firstToken(c))) {
+      parts.emplace_back(begin, tree[c].begin);
+      begin = tree[c].end;
+    }
+  parts.emplace_back(begin, end);
+  return parts;
+}
+
+// The same of an ITEMS node's items.
+std::vector<std::pair<uint32_t, uint32_t>> commaParts(const expr::Tree& tree, int items) {
+  return commaParts(tree, tree[items].child, tree[items].begin, tree[items].end);
+}
+
 // Whether the "-" at `at` of the tree's tokens takes a DATE from a DATE:
 // a number of days, with the fraction of a day.
 bool isDateDifference(const expr::Tree& tree, const expr::Types& types, size_t at) {
-  for (int n = 0; n < tree.size(); ++n) {
-    const expr::Node& node = tree[n];
-    if (node.kind == expr::Kind::BINARY && node.at == at && node.op == expr::Op::SUBTRACT)
-      return types.of(node.child) == expr::Type::DATE && types.of(tree[node.child].next) == expr::Type::DATE;
-  }
-  return false;
+  int node = nodeHolding(tree, uint32_t(at), [at](const expr::Node& n) {
+    return n.kind == expr::Kind::BINARY && n.at == at && n.op == expr::Op::SUBTRACT;
+  });
+  return node >= 0 && types.of(tree[node].child) == expr::Type::DATE &&
+         types.of(tree[tree[node].child].next) == expr::Type::DATE;
 }
 
 // Where what a CASE compares (up to its first WHEN) or what a WHEN tests
 // (up to its THEN) ends, for the CASE or WHEN at `at` of the tree's tokens;
 // `end` when nothing before it does.
 size_t caseWordAfter(const expr::Tree& tree, size_t at, size_t end) {
-  for (int n = 0; n < tree.size(); ++n) {
-    const expr::Node& node = tree[n];
-    if (node.begin != at || (node.kind != expr::Kind::CASE && node.kind != expr::Kind::TOKEN)) continue;
-    bool whole = node.kind == expr::Kind::CASE;
-    expr::Word wanted = whole ? expr::Word::WHEN : expr::Word::THEN;
-    for (int item = whole ? tree[node.child].child : node.next; item >= 0; item = tree[item].next)
-      if (tree[item].kind == expr::Kind::TOKEN && expr::wordOf(tree.firstToken(item)) == wanted)
-        return std::min<size_t>(tree[item].begin, end);
-    return end;
-  }
+  int node = nodeHolding(tree, uint32_t(at), [at](const expr::Node& n) {
+    return n.begin == at && (n.kind == expr::Kind::CASE || n.kind == expr::Kind::TOKEN);
+  });
+  if (node < 0) return end;
+  bool whole = tree[node].kind == expr::Kind::CASE;
+  expr::Word wanted = whole ? expr::Word::WHEN : expr::Word::THEN;
+  for (int item = whole ? tree[tree[node].child].child : tree[node].next; item >= 0; item = tree[item].next)
+    if (tree[item].kind == expr::Kind::TOKEN && expr::wordOf(tree.firstToken(item)) == wanted)
+      return std::min<size_t>(tree[item].begin, end);
   return end;
 }
 
 bool isWordToken(const astNodeToken* token) {
   return token->tokenCode == T_WORD || (token->tokenCode == T_STRING && token->text[0] != '\'');
 }
+
+// The tree of a value's tokens, read at the first question that needs it
+// (most values need none), into storage that the next value reuses.
+struct ValueTree {
+  expr::Tree tree;
+  bool read = false;
+  const expr::Tree& of(const expr::Tokens& tokens) {
+    if (!read) tree.read(tokens);
+    read = true;
+    return tree;
+  }
+};
 
 // Whether the tokens [begin, end) may give a value with more digits after
 // the point than `scale`: a number written with more, a division or a
@@ -297,28 +359,24 @@ bool isWordToken(const astNodeToken* token) {
 // field, a variable of another unit) adds nothing; a column of a table the
 // run creates does where the tokens are the values of `query`.
 bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t end, int scale, astNode* scope,
-                    TransformState* state, expr::Tree* kept = nullptr, const astNode* query = nullptr) {
-  // The tree of the tokens, read at the first CASE, "-" or call: into the
-  // caller's, which keeps it for the other values of the same tokens, or
-  // into one kept here for the next value.
-  thread_local expr::Tree scratch;
-  expr::Tree& tree = kept ? *kept : scratch;
-  bool treeRead = kept && kept->size();
-  auto readTree = [&] {
-    if (!treeRead) tree.read(tokens);
-    treeRead = true;
-  };
+                    TransformState* state, ValueTree& lazy, const astNode* query = nullptr) {
   std::optional<expr::Types> types;
   int dates = -1;  // whether a word may be a DATE, asked at the first "-"
-  for (size_t i = begin; i < end; ++i) {
+  // Where the last "." stands (before begin when none), asked at the
+  // first call that needs it.
+  std::optional<long> lastDot;
+  // Each token in turn, but for the words of a CASE and the arguments of a
+  // call that the rule skips: `next` is where the scan goes on.
+  for (size_t i = begin, next = begin; i < end; i = next) {
+    next = i + 1;
     astNodeToken* token = asToken(tokens[i]);
     if (!token || !token->text || !token->text[0]) continue;
     const char* text = token->text;
     // What CASE compares and what its WHEN tests is not its value.
     if (token->tokenCode == T_CASE || token->tokenCode == T_WHEN) {
-      readTree();
+      const expr::Tree& tree = lazy.of(tokens);
       size_t at = caseWordAfter(tree, i, end);
-      i = at - (token->tokenCode == T_CASE ? 1 : 0);
+      next = token->tokenCode == T_CASE ? at : at + 1;
       continue;
     }
     // A member of a collection or a record (.next(i), .field) is of a type
@@ -337,7 +395,7 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
         dates = std::any_of(tokens.begin() + long(begin), tokens.begin() + long(end),
                             [state](const astNode* node) { return mayBeDateWord(node, state); });
       if (!dates) continue;
-      readTree();
+      const expr::Tree& tree = lazy.of(tokens);
       if (!types) types.emplace(tree, scope, state);
       if (isDateDifference(tree, *types, i)) return true;
       continue;
@@ -347,30 +405,46 @@ bool mayExceedScale(const std::vector<astNode*>& tokens, size_t begin, size_t en
       if (isOperatorWord(token)) continue;
       ResultScale result = resultScaleOf(text);
       if (result == ResultScale::ARGUMENTS) continue;  // its arguments tell
-      size_t close = spans::closingIndex(tokens, i + 1);
-      if (close == static_cast<size_t>(-1) || close >= end) return true;
+      // Most calls are told by their names; the tree tells where the others
+      // end and what ROUND's digits are.
+      bool other = result != ResultScale::INTEGER && result != ResultScale::ROUNDING;
+      int returned = other ? returnedScale(text, scope, state) : kUnknownScale;
+      if (returned != kUnknownScale && returned > scale) return true;
+      // A call of a function of no scale told here, with no member after it
+      // (no "." among the tokens), may return any.
+      bool function = other && returned == kUnknownScale && callsFunction(token, scope, state);
+      if (function && !lastDot) {
+        auto dot = std::find_if(tokens.rbegin() + long(tokens.size() - end), tokens.rend() - long(begin),
+                                [](const astNode* node) { return spans::isText(node, '.'); });
+        lastDot = long(tokens.rend() - dot) - 1;
+      }
+      if (function && *lastDot <= long(i)) return true;
+      const expr::Tree& tree = lazy.of(tokens);
+      int call = parenthesesAt(tree, uint32_t(i + 1));
+      if (call < 0 || !tree[call].closed || tree[call].end > end) return true;
+      size_t close = tree[call].end - 1;
       bool integer = result == ResultScale::INTEGER;
       if (result == ResultScale::ROUNDING) {
         // ROUND(x) and TRUNC(x) are integers, ROUND(x, n) has n digits.
-        std::vector<std::pair<size_t, size_t>> arguments;
-        size_t at = 0;
-        spans::callArguments(tokens, i + 1, &arguments, &at);
-        if (arguments.size() == 2 && arguments[1].second == arguments[1].first + 1) {
-          const char* digits = spans::textOf(tokens[arguments[1].first]);
+        // A call's children: its name, then an ITEMS for each argument.
+        int first = tree[call].kind == expr::Kind::CALL ? tree[tree[call].child].next : tree[call].child;
+        int second = first >= 0 ? tree[first].next : -1;
+        if (second >= 0 && tree[second].next < 0 && tree.length(second) == 1) {
+          const char* digits = spans::textOf(tree.firstToken(second));
           integer = digits && literalScale(digits) == 0 && std::atoi(digits) <= scale;
         } else {
-          integer = arguments.size() == 1;
+          // f() is one empty argument.
+          integer = second < 0;
         }
-      } else if (!integer) {
-        int returned = returnedScale(text, scope, state);
+      } else if (other) {
         // Other calls may return any scale; an element of a collection (one
         // followed by .m among them) or a method's value is of a type not
         // known here.
         bool member = close + 1 < end && spans::isText(tokens[close + 1], '.');
-        integer = returned == kUnknownScale ? member || !callsFunction(token, scope, state) : returned <= scale;
+        integer = returned == kUnknownScale ? member || !function : returned <= scale;
       }
       if (!integer) return true;
-      i = close;
+      next = close + 1;
       continue;
     }
     std::string_view key = lastPartOf(text);
@@ -430,8 +504,7 @@ void roundInPlace(astNodeList* list, astListCell* first, astListCell* last, int 
 // The declaration of that kind and name in a block around `from` or in
 // the package body around it, or null.
 astNodeDecl* declarationInScope(astNode* from, const char* name, int kind) {
-  int guard = 0;
-  for (astNode* n = from; n && guard < 1000000; n = n->parent, ++guard) {
+  for (astNode* n = from; n; n = n->parent) {
     astNodeList* declarations = nullptr;
     if (n->kind == AST_BLOCK)
       declarations = nodeAs<astNodeBlock>(n)->declarations;
@@ -497,62 +570,96 @@ int fixedScaleOf(const astNodeList* type) {
   return scale < kFreeScale ? scale : kUnknownScale;
 }
 
-// Rounds the arguments from `first` to before `end` (cells of `list`) of a
-// call of `text` at `at` that go to IN parameters of fixed scale of the
-// run's routine it calls.
-void roundArgumentsOf(const char* text, astNode* at, astNodeList* list, astListCell* first, astListCell* end,
-                      TransformState* state) {
-  // A variable of that name hides the routine.
+// A list's cells from one on and their nodes, read once, with the tree of
+// the nodes; its storage is kept for the next list.
+struct ListSpan {
+  std::vector<astListCell*> cells;
+  expr::Tokens tokens;
+  ValueTree lazy;
+
+  const expr::Tree& tree() const { return lazy.tree; }
+  // The cells from `first` to before `end`, `most` of them at most.
+  ListSpan& of(astListCell* first, astListCell* end, size_t most = SIZE_MAX) {
+    cells.clear();
+    tokens.clear();
+    for (astListCell* c = first; c != end && cells.size() < most; c = c->next) cells.push_back(c);
+    std::transform(cells.begin(), cells.end(), std::back_inserter(tokens), [](astListCell* c) { return c->value; });
+    lazy.read = false;
+    lazy.of(tokens);
+    return *this;
+  }
+};
+
+// The run's routines that a call of `text` at `at` may mean, when one of
+// them has an IN parameter of fixed scale; none when a variable of that
+// name hides them.
+std::vector<const astNode*> routinesRounding(const char* text, astNode* at, TransformState* state) {
   bool found = false;
   if (!afterLastDot(text)) typeInScope(at, foldedText(text), state, &found);
-  if (found) return;
+  if (found) return {};
   std::vector<const astNode*> routines = runRoutinesNamed(text, at, state);
-  // The arguments: their cells, and the parameter a named one goes to.
+  auto rounding = [](const astNode* routine) {
+    RoutineParts parts;
+    routineParts(routine, &parts);
+    for (astListCell* c = listCells(parts.args); c; c = c->next)
+      if (c->value && c->value->kind == AST_FORMAL_ARG && nodeAs<astNodeFormalArg>(c->value)->mode == ARG_IN &&
+          fixedScaleOf(nodeAs<astNodeFormalArg>(c->value)->dataType) != kUnknownScale)
+        return true;
+    return false;
+  };
+  if (std::none_of(routines.begin(), routines.end(), rounding)) routines.clear();
+  return routines;
+}
+
+// Rounds the arguments of a call at `at` of `routines` (the tokens [begin,
+// end) of `span`, cells of `list`, each part of `parts`) that go to IN
+// parameters of fixed scale of the routine it calls.
+void roundArgumentsOf(const std::vector<const astNode*>& routines, astNode* at, astNodeList* list, ListSpan& span,
+                      const std::vector<std::pair<uint32_t, uint32_t>>& parts, TransformState* state) {
+  // The arguments: their tokens, and the parameter a named one goes to.
   struct Argument {
-    astListCell* first;
-    astListCell* last;
+    uint32_t begin;
+    uint32_t end;
     const char* name;
   };
   std::vector<Argument> arguments;
-  spans::eachCommaPart(first, end, [&arguments](astListCell* from, astListCell* to, size_t) {
-    const char* name = nullptr;
-    if (from && from != to && textIs(from->next->value, "=>") && !spans::isOpen(from->value) &&
-        !spans::isClose(from->value)) {
-      name = spans::textOf(from->value);
-      from = from->next == to ? nullptr : from->next->next;
-      if (!from) to = nullptr;
-    }
-    arguments.push_back({from, to, name});
-    return true;
-  });
-  for (size_t index = 0; index < arguments.size(); ++index) {
-    Argument& argument = arguments[index];
-    if (!argument.first || !argument.last) continue;
+  for (const auto& [begin, end] : parts) {
+    const expr::Tokens& tokens = span.tokens;
+    bool named = end - begin >= 2 && textIs(tokens[begin + 1], "=>") && !spans::isOpen(tokens[begin]) &&
+                 !spans::isClose(tokens[begin]);
+    arguments.push_back(named ? Argument{begin + 2, end, spans::textOf(tokens[begin])} : Argument{begin, end, nullptr});
+  }
+  // Each routine's parameters, in order.
+  std::vector<std::vector<const astNodeFormalArg*>> parameters;
+  for (const astNode* routine : routines) {
+    RoutineParts parts;
+    routineParts(routine, &parts);
+    if (listLength(parts.args) < static_cast<int>(arguments.size())) continue;
+    std::vector<const astNodeFormalArg*>& own = parameters.emplace_back();
+    for (astListCell* c = listCells(parts.args); c; c = c->next)
+      own.push_back(c->value && c->value->kind == AST_FORMAL_ARG ? nodeAs<const astNodeFormalArg>(c->value) : nullptr);
+  }
+  for (const Argument& argument : arguments) {
+    if (argument.begin >= argument.end) continue;
+    size_t index = size_t(&argument - arguments.data());
     // The scale of the parameter in every routine the call may mean.
     int scale = kUnknownScale;
     bool seen = false, agreed = true;
-    for (const astNode* routine : routines) {
-      RoutineParts parts;
-      routineParts(routine, &parts);
-      if (listLength(parts.args) < static_cast<int>(arguments.size())) continue;
-      const astNodeFormalArg* parameter = nullptr;
-      int position = 0;
-      for (astListCell* c = listCells(parts.args); c && !parameter; c = c->next, ++position) {
-        if (!c->value || c->value->kind != AST_FORMAL_ARG) continue;
-        auto* arg = nodeAs<const astNodeFormalArg>(c->value);
-        astNodeToken* argName = firstToken(arg->name);
-        if (argument.name ? argName && equalsIgnoreCase(argName->text, argument.name) : position == int(index))
-          parameter = arg;
-      }
-      int own = parameter && parameter->mode == ARG_IN ? fixedScaleOf(parameter->dataType) : kUnknownScale;
-      agreed = agreed && (!seen || own == scale);
-      scale = own;
+    for (const std::vector<const astNodeFormalArg*>& own : parameters) {
+      auto named = [&argument](const astNodeFormalArg* arg) {
+        astNodeToken* argName = arg ? firstToken(arg->name) : nullptr;
+        return argName && equalsIgnoreCase(argName->text, argument.name);
+      };
+      auto place = argument.name ? std::find_if(own.begin(), own.end(), named) : own.begin() + long(std::min(index, own.size()));
+      const astNodeFormalArg* parameter = place < own.end() ? *place : nullptr;
+      int taken = parameter && parameter->mode == ARG_IN ? fixedScaleOf(parameter->dataType) : kUnknownScale;
+      agreed = agreed && (!seen || taken == scale);
+      scale = taken;
       seen = true;
     }
     if (!seen || !agreed || scale == kUnknownScale) continue;
-    std::vector<astNode*> tokens = spans::nodesOf(argument.first, argument.last->next);
-    if (mayExceedScale(tokens, 0, tokens.size(), scale, at, state))
-      roundInPlace(list, argument.first, argument.last, scale);
+    if (mayExceedScale(span.tokens, argument.begin, argument.end, scale, at, state, span.lazy))
+      roundInPlace(list, span.cells[argument.begin], span.cells[argument.end - 1], scale);
   }
 }
 
@@ -576,6 +683,22 @@ void noteScaledName(const astNodeList* name, const astNodeList* type, TransformS
   }
   if (scale < kFreeScale) state->fixedScaleNames.insert(declared->text);
   if (scale > 0) state->fractionNames.insert(declared->text);
+}
+
+// Whether the tokens from `first` on are a call of a function whose row
+// rounds (ROUND, TRUNC) of one argument, or of a second one of 0, with no
+// parenthesis between its own: an integer. The rewriting writes the bounds
+// of its loops so.
+static bool isIntegerRounding(astListCell* first) {
+  astListCell* open = first ? first->next : nullptr;
+  astNodeToken* name = open ? asToken(first->value) : nullptr;
+  if (!name || !name->text || !isWordToken(name) || !spans::isOpen(open->value)) return false;
+  astListCell* close = open->next;
+  while (close && !spans::isOpen(close->value) && !spans::isClose(close->value) && !spans::isComma(close->value))
+    close = close->next;
+  if (close && spans::isComma(close->value) && close->next && spans::isText(close->next->value, '0'))
+    close = close->next->next;
+  return close && spans::isClose(close->value) && !close->next && resultScaleOf(name->text) == ResultScale::ROUNDING;
 }
 
 // Values that need no look-up: a string (a literal, or a joining by ||),
@@ -613,26 +736,32 @@ static bool keepsItsScale(const astNodeList* expr) {
 // rounded to it before it is stored there.
 // The value of `expr` (its tokens) rounded into `scale` where it may have
 // more.
-static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNode*>& tokens, int scale,
-                                     TransformState* state) {
+static astNodeList* roundedIntoScale(astNodeList* expr, int scale, TransformState* state) {
+  // The value's tokens, in storage that the next value reuses.
+  thread_local expr::Tokens tokens;
+  tokens.clear();
+  for (astListCell* c = listCells(expr); c; c = c->next) tokens.push_back(c->value);
   // The target takes a function that changes data only as the whole value
   // of an assignment: a call that is the whole value stays so, unless it
   // calls a built-in function.
   astNodeToken* first = asToken(tokens[0]);
-  expr::Tree tree;
+  thread_local ValueTree lazy;
+  lazy.read = false;
   if (first && first->tokenCode == T_WORD && !isBuiltinFunction(first->text)) {
     // A one-word name that calls a function without parameters, or f(...)
     // of a one-word name: the tree tells whether its ")" ends the value.
     if (tokens.size() == 1 && isParameterlessCall(first->text, state)) return expr;
     if (tokens.size() > 2 && spans::isOpen(tokens[1]) && spans::isClose(tokens.back())) {
-      tree.read(tokens);
+      const expr::Tree& tree = lazy.of(tokens);
       int value = tree.only(tree.root());
       if (value >= 0 && tree[value].kind == expr::Kind::CALL && tree[value].closed && tree[value].end == tokens.size())
         return expr;
     }
   }
-  // The value's tree is read last, for the few values that may exceed it.
-  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state, &tree) || keepsItsScale(expr)) return expr;
+  // The value's tree is read last, for the few values that may exceed it
+  // but those of the loops' bounds.
+  if (isIntegerRounding(listCells(expr))) return expr;
+  if (!mayExceedScale(tokens, 0, tokens.size(), scale, expr, state, lazy) || keepsItsScale(expr)) return expr;
   astNodeToken* last = asToken(tokens.back());
   if (tokens.size() <= 2 && last && last->tokenCode == T_NUMERICNO && literalScale(last->text) < kFreeScale &&
       (tokens.size() == 1 || spans::isText(tokens[0], '-') || spans::isText(tokens[0], '+'))) {
@@ -651,10 +780,10 @@ static astNodeList* roundedIntoScale(astNodeList* expr, const std::vector<astNod
 // Whether a value may have digits after the point, at a look that takes
 // every call but of the built-in functions of an integer, and every name
 // of a type that keeps them or of a function of the run.
-static bool mayHaveFraction(const astNodeList* expr, const TransformState* state) {
+static bool mayHaveFraction(astListCell* first, const TransformState* state) {
   // A difference of DATEs is days with a fraction of a day.
   bool minus = false;
-  for (astListCell* c = listCells(expr); c; c = c->next) {
+  for (astListCell* c = first; c; c = c->next) {
     astNodeToken* token = asToken(c->value);
     const char* text = token ? token->text : nullptr;
     if (!text || !text[0] || text[0] == '\'') continue;
@@ -677,9 +806,13 @@ static bool mayHaveFraction(const astNodeList* expr, const TransformState* state
     if (!token->qualified && (state->fractionNames.holds(text) || isParameterlessCall(text, state))) return true;
   }
   if (!minus) return false;
-  for (astListCell* c = listCells(expr); c; c = c->next)
+  for (astListCell* c = first; c; c = c->next)
     if (mayBeDateWord(c->value, state)) return true;
   return false;
+}
+
+static bool mayHaveFraction(const astNodeList* expr, const TransformState* state) {
+  return mayHaveFraction(listCells(expr), state);
 }
 
 // Whether a value may have digits after the point, found at a quick look
@@ -693,7 +826,7 @@ astNodeList* roundedIntoType(astNodeList* expr, const astNodeList* type, Transfo
   // Most types (strings) are turned away before the value's tokens are read.
   int scale = fixedScaleOf(type);
   if (scale == kUnknownScale || !mayHaveFraction(expr, state)) return expr;
-  return roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
+  return roundedIntoScale(expr, scale, state);
 }
 
 void roundAssignedValue(astNodeAssign* node, TransformState* state) {
@@ -709,34 +842,31 @@ void roundAssignedValue(astNodeAssign* node, TransformState* state) {
   if (!mayNotKeepItsScale(expr, state)) return;
   int scale = fixedScaleOf(targetType(node->target, node, state));
   if (scale != kUnknownScale)
-    node->expr = roundedIntoScale(expr, spans::nodesOf(listCells(expr)), scale, state);
+    node->expr = roundedIntoScale(expr, scale, state);
 }
 
-// Each value of a query's list (the cells from `first` to before `end`) up
-// to `count` of them, without a DISTINCT before the first and without its
-// alias: its place, its first cell and its tokens [begin, end) among
-// `items`, the list's tokens.
+// Each value of a query's list (the parts of `span` that its commas
+// divide) up to `count` of them, without a DISTINCT before the first and
+// without its alias: its place and its tokens [begin, end) in `span`.
 template <class Each>
-static void eachSelectedValue(astListCell* first, astListCell* stop, const std::vector<astNode*>& items, size_t count,
-                              Each each) {
-  size_t index = 0, begin = 0;
-  spans::eachCommaPart(first, stop, [&](astListCell* cell, astListCell*, size_t length) {
+static void eachSelectedValue(const ListSpan& span, const std::vector<std::pair<uint32_t, uint32_t>>& parts,
+                              size_t count, Each each) {
+  const expr::Tokens& items = span.tokens;
+  for (const std::pair<uint32_t, uint32_t>& part : parts) {
+    size_t index = size_t(&part - parts.data());
+    auto [first, end] = part;
     // An empty value ends the list as its last one does.
-    if (index >= count || !cell) return false;
-    size_t end = begin + length;
-    if (index == 0 &&
-        (textIs(items[begin], "DISTINCT") || textIs(items[begin], "UNIQUE") || textIs(items[begin], "ALL")))
-      ++begin, cell = cell->next;
-    size_t valueEnd = end;
+    if (index >= count || first == end) return;
+    bool quantified =
+        index == 0 && (textIs(items[first], "DISTINCT") || textIs(items[first], "UNIQUE") || textIs(items[first], "ALL"));
+    uint32_t begin = quantified ? first + 1 : first;
+    uint32_t valueEnd = end;
     if (end - begin >= 2 && asToken(items[end - 1]) && asToken(items[end - 1])->tokenCode == T_WORD &&
         !asToken(items[end - 1])->qualified &&
         (textIs(items[end - 2], "AS") || spans::isClose(items[end - 2]) || spans::isOperandToken(items[end - 2])))
       valueEnd = textIs(items[end - 2], "AS") ? end - 2 : end - 1;
-    each(index, cell, begin, valueEnd);
-    ++index;
-    begin = end + 1;
-    return true;
-  });
+    each(index, begin, valueEnd);
+  }
 }
 
 // The types of INTO's targets, one name each; empty where a target is more
@@ -751,27 +881,30 @@ static std::vector<const astNodeList*> intoTypes(astNodeList* into, astNode* at,
   return types;
 }
 
+static bool anyFixedScale(const std::vector<const astNodeList*>& types) {
+  return std::any_of(types.begin(), types.end(),
+                     [](const astNodeList* type) { return fixedScaleOf(type) != kUnknownScale; });
+}
+
 void roundSelectedValues(astNodeSelect* node, TransformState* state) {
   if (!node->intoClause || node->bulkCollect || !listCells(node->target)) return;
   std::vector<const astNodeList*> types = intoTypes(node->intoClause, node, state);
-  std::vector<astNode*> items = spans::nodesOf(listCells(node->target));
-  expr::Tree tree;
-  eachSelectedValue(listCells(node->target), nullptr, items, types.size(),
-                    [&](size_t index, astListCell* cell, size_t begin, size_t end) {
+  // Most queries store into no target of fixed scale: their lists are not read.
+  if (!anyFixedScale(types)) return;
+  thread_local ListSpan kept;
+  ListSpan& span = kept.of(listCells(node->target), nullptr);
+  eachSelectedValue(span, commaParts(span.tree(), span.tree().root()), types.size(),
+                    [&](size_t index, uint32_t begin, uint32_t end) {
     int scale = fixedScaleOf(types[index]);
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, node, state, &tree)) {
-      astListCell* valueLast = cell;
-      for (size_t at = begin + 1; at < end; ++at) valueLast = valueLast->next;
-      roundInPlace(node->target, cell, valueLast, scale);
-    }
+    if (scale != kUnknownScale && end > begin && mayExceedScale(span.tokens, begin, end, scale, node, state, span.lazy))
+      roundInPlace(node->target, span.cells[begin], span.cells[end - 1], scale);
   });
 }
 
 void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   if (node->bulkCollect || state->fixedScaleNames.empty()) return;
   std::vector<const astNodeList*> types = intoTypes(node->expr, node, state);
-  if (std::none_of(types.begin(), types.end(), [](const astNodeList* type) { return fixedScaleOf(type) != kUnknownScale; }))
-    return;
+  if (!anyFixedScale(types)) return;
   astNodeToken* name = listLength(node->variable) == 1 ? firstToken(node->variable) : nullptr;
   astNodeDecl* found = name && name->text ? declarationInScope(node, name->text, AST_CURSOR_DECL) : nullptr;
   astNodeCursorDecl* cursor = found ? nodeAs<astNodeCursorDecl>(found) : nullptr;
@@ -779,21 +912,22 @@ void recordFetchedFractions(astNodeFetch* node, TransformState* state) {
   astNode* query = cursor ? cursor->query : nullptr;
   astListCell* select = query && query->kind == AST_LIST ? listCells(nodeAs<astNodeList>(query)) : nullptr;
   if (!select || !textIs(select->value, "SELECT")) return;
-  // FROM among the query's own items, outside its values and groups.
-  expr::Tokens queryTokens = spans::nodesOf(select);
-  expr::Tree queryTree(queryTokens);
-  astListCell* from = nullptr;
-  for (int item = queryTree[queryTree.root()].child; item >= 0 && !from; item = queryTree[item].next)
-    if (textIs(queryTree.firstToken(item), "FROM"))
-      from = listCellOf(nodeAs<astNodeList>(query), queryTree.firstToken(item));
-  if (!from) return;
-  std::vector<astNode*> items = spans::nodesOf(select->next, from);
+  // FROM among the query's own items, outside its values and groups; the
+  // values are the items between SELECT and it.
+  thread_local ListSpan kept;
+  ListSpan& span = kept.of(select, nullptr);
+  const expr::Tree& tree = span.tree();
+  int selectItem = tree[tree.root()].child;
+  int from = selectItem;
+  while (from >= 0 && !textIs(tree.firstToken(from), "FROM")) from = tree[from].next;
+  if (from < 0) return;
   std::vector<astNode*> targets = spans::nodesOf(listCells(node->expr));
-  expr::Tree tree;
-  eachSelectedValue(select->next, from, items, types.size(), [&](size_t index, astListCell*, size_t begin, size_t end) {
+  eachSelectedValue(span, commaParts(tree, tree[selectItem].next, tree[selectItem].end, tree[from].begin), types.size(),
+                    [&](size_t index, uint32_t begin, uint32_t end) {
     int scale = fixedScaleOf(types[index]);
     astNode* target = targets[2 * index];
-    if (scale != kUnknownScale && end > begin && mayExceedScale(items, begin, end, scale, query, state, &tree, query))
+    if (scale != kUnknownScale && end > begin &&
+        mayExceedScale(span.tokens, begin, end, scale, query, state, span.lazy, query))
       reportFinding(FindingId::FETCH_FRACTION, target, state->errors, nullptr, spans::textOf(target));
   });
 }
@@ -803,8 +937,26 @@ void roundCallArguments(astNodeToken* token, TransformState* state) {
   if (!token->text || !state->roundingRoutines.holds(lastPartOf(token->text)) || !token->parent ||
       token->parent->kind != AST_LIST)
     return;
-  astListCell* close = spans::closingCell(cell->next);
-  if (close) roundArgumentsOf(token->text, token, nodeAs<astNodeList>(token->parent), cell->next->next, close, state);
+  // Arguments that no look at their tokens (and those after the call) finds
+  // a fraction in are not read.
+  if (!mayHaveFraction(cell->next, state)) return;
+  std::vector<const astNode*> routines = routinesRounding(token->text, token, state);
+  if (routines.empty()) return;
+  // The call's tree, from its name on: its "(" is the second token. The
+  // tokens up to its ")" tell its arguments, so the tree is read of a few
+  // tokens, of twice as many until they hold the ")" or the list ends.
+  thread_local ListSpan kept;
+  int call = -1;
+  for (size_t most = 12;; most = most * 2) {
+    call = parenthesesAt(kept.of(cell, nullptr, most).tree(), 1);
+    if ((call >= 0 && kept.tree()[call].closed) || kept.cells.size() < most) break;
+  }
+  ListSpan& span = kept;
+  if (call < 0 || !span.tree()[call].closed) return;
+  std::vector<std::pair<uint32_t, uint32_t>> parts;
+  for (int argument : elementsOf(span.tree(), call))
+    parts.emplace_back(span.tree()[argument].begin, span.tree()[argument].end);
+  roundArgumentsOf(routines, token, nodeAs<astNodeList>(token->parent), span, parts, state);
 }
 
 void roundCallArguments(astNodeCall* node, TransformState* state) {
@@ -813,7 +965,12 @@ void roundCallArguments(astNodeCall* node, TransformState* state) {
       !signatureHolds(state->roundingSignatures, lastPartOf(name->text)) ||
       !state->roundingRoutines.holds(lastPartOf(name->text)))
     return;
-  roundArgumentsOf(name->text, node, node->args, listCells(node->args), nullptr, state);
+  if (!mayHaveFraction(node->args, state)) return;
+  std::vector<const astNode*> routines = routinesRounding(name->text, node, state);
+  if (routines.empty()) return;
+  thread_local ListSpan kept;
+  ListSpan& span = kept.of(listCells(node->args), nullptr);
+  roundArgumentsOf(routines, node, node->args, span, commaParts(span.tree(), span.tree().root()), state);
 }
 
 // A function of the run of a result of fixed scale, and a routine of the

@@ -1,11 +1,10 @@
 // Spans of a token list, read one way everywhere: a parenthesis is a whole
 // "(" or ")" token, a word is compared ignoring case. The matching
-// parenthesis, the arguments of a call and the extent of an operand are
-// found here, over the cells of a list or over a sequence of nodes.
+// parenthesis and the extent of an operand are found here, over the cells
+// of a list or over a sequence of nodes.
 #pragma once
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "ast.h"
@@ -76,58 +75,6 @@ inline size_t closingIndex(const std::vector<astNode*>& tokens, size_t open) {
       return i;
   }
   return static_cast<size_t>(-1);
-}
-
-// The arguments of a call whose "(" is at `open`: [begin, end) of each,
-// split at the commas outside inner parentheses, and the index of its ")";
-// false when the call does not close.
-inline bool callArguments(const std::vector<astNode*>& tokens, size_t open,
-                          std::vector<std::pair<size_t, size_t>>* arguments, size_t* close) {
-  *close = closingIndex(tokens, open);
-  if (*close == static_cast<size_t>(-1)) return false;
-  int depth = 0;
-  size_t begin = open + 1;
-  for (size_t i = open + 1; i < *close; ++i) {
-    if (isOpen(tokens[i]))
-      ++depth;
-    else if (isClose(tokens[i]))
-      --depth;
-    else if (depth == 0 && isComma(tokens[i])) {
-      arguments->push_back({begin, i});
-      begin = i + 1;
-    }
-  }
-  arguments->push_back({begin, *close});
-  return true;
-}
-
-// Calls each(first, last, count) for each part of the cells from `first`
-// to before `end` that the commas outside parentheses divide: its first and
-// last cell (null for an empty part) and the number of its cells. It goes
-// on while each returns true. A ")" that closes nothing leaves the commas
-// after it inside the part.
-template <class Each>
-void eachCommaPart(astListCell* first, astListCell* end, Each each) {
-  int depth = 0;
-  astListCell* start = nullptr;
-  astListCell* last = nullptr;
-  size_t count = 0;
-  for (astListCell* c = first; c != end; c = c->next) {
-    if (depth == 0 && isComma(c->value)) {
-      if (!each(start, last, count)) return;
-      start = last = nullptr;
-      count = 0;
-      continue;
-    }
-    if (isOpen(c->value))
-      ++depth;
-    else if (isClose(c->value))
-      --depth;
-    if (!start) start = c;
-    last = c;
-    ++count;
-  }
-  each(start, last, count);
 }
 
 // A name, a number, a string or a value the rewriting wrote as one token:
