@@ -25,6 +25,14 @@ std::string counters_of_one_batch(int statements) {
   return report_tail(qen_test::one_batch_counters(statements));
 }
 
+// The report of a file of one batch of `statements` statements whose
+// findings are `findings`: none leaves the batch without an element.
+std::string one_batch_report(const Report& r, const std::string& name, const std::string& findings, int statements) {
+  return "<source>\n" + file_head(r.path, name) +
+         (findings.empty() ? "" : Report::head(1, "batch", "[batch]") + findings + Report::close()) +
+         counters_of_one_batch(statements);
+}
+
 TEST(ControlReport, BranchesAndLoopsCountStatements) {
   const char* source =
       "if @a > 0\n"                  // 1
@@ -44,7 +52,7 @@ TEST(ControlReport, BranchesAndLoopsCountStatements) {
   // the two statements of the loop's block and the WHILE itself (7), whose
   // body is not a statement of its own; the WAITFOR (8). Nothing is
   // reported, so the batch has no object element.
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_branches") + counters_of_one_batch(8));
+  EXPECT_EQ(r.text, one_batch_report(r, "control_branches", "", 8));
 }
 
 TEST(ControlReport, WaitforExitForms) {
@@ -58,11 +66,11 @@ TEST(ControlReport, WaitforExitForms) {
   ASSERT_EQ(analyse("control_waitfor", source, &r), 0);
   // The first statement is counted before it is evaluated, every later one
   // after it.
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_waitfor") + Report::head(1, "batch", "[batch]") +
-                        r.statement("WAITFOR ERROREXIT", 1, 1, 1, "waitfor errorexit") +
-                        r.statement("WAITFOR MIRROREXIT", 1, 2, 2, "waitfor mirrorexit") +
-                        r.statement("WAITFOR PROCESSEXIT", 2, 3, 3, "waitfor processexit") + Report::close() +
-                        counters_of_one_batch(5));
+  EXPECT_EQ(r.text, one_batch_report(r, "control_waitfor",
+                                     r.statement("WAITFOR ERROREXIT", 1, 1, 1, "waitfor errorexit") +
+                                         r.statement("WAITFOR MIRROREXIT", 1, 2, 2, "waitfor mirrorexit") +
+                                         r.statement("WAITFOR PROCESSEXIT", 2, 3, 3, "waitfor processexit"),
+                                     5));
 }
 
 const char* const kExecuteForms =
@@ -77,14 +85,14 @@ const char* const kExecuteForms =
 TEST(ControlReport, ExecuteFormsAtTheDefaultTarget) {
   Report r;
   ASSERT_EQ(analyse("control_exec", kExecuteForms, &r), 0);
-  std::string expected = "<source>\n" + file_head(r.path, "control_exec") + Report::head(1, "batch", "[batch]");
   // A variable procedure, for every target; the plain form names its
   // features after the form.
-  expected += r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p");
+  std::string expected = r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p");
   // With arguments and WITH RECOMPILE: both, in that order.
-  expected += r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 2, 2, "execute @p 1, @a output with recompile") +
-              r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2,
-                                "execute @p 1, @a output with recompile");
+  expected +=
+      r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 2, 2, "execute @p 1, @a output with recompile") +
+      r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2,
+                        "execute @p 1, @a output with recompile");
   expected += r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 2, 3, 3, "exec p2 with recompile");
   // The status into a local variable: the variable procedure only for old
   // targets, and both features named "EXECUTE".
@@ -94,39 +102,34 @@ TEST(ControlReport, ExecuteFormsAtTheDefaultTarget) {
   expected += r.statement("EXEC INTO GLOBAL", 4, 5, 5, "exec @@error = p2");
   // Named arguments are examined: a global variable the target lacks.
   expected += r.global("@@procid", 5, 6, 6, "exec p2 @x = 1, @y = @@procid");
-  expected += Report::close() + counters_of_one_batch(7);
-  EXPECT_EQ(r.text, expected);
+  EXPECT_EQ(r.text, one_batch_report(r, "control_exec", expected, 7));
 }
 
+// Up to 0.2.9 the status of a variable procedure assigned is reported as a
+// variable procedure too; from 0.3.0 on it is not. The plain form reports a
+// variable procedure for old targets as well.
 TEST(ControlReport, ExecuteAssigningTheStatusOfAVariableProcedureOnOldTargets) {
   const char* source =
-      "exec @r = @p\n"                                // 1
-      "exec @@error = @p with recompile\n"            // 2
-      "exec @r = p2\n";                               // 3
+      "exec @r = @p\n"                      // 1
+      "exec @@error = @p with recompile\n"  // 2
+      "exec @r = p2\n";                     // 3
+  const std::string l2 = "exec @@error = @p with recompile";
   Report r;
   ASSERT_EQ(analyse("control_exec_old", source, &r, "-t 0.2.9"), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_exec_old") + Report::head(1, "batch", "[batch]") +
-                        r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 1, 1, "exec @r = @p") +
-                        r.statement("EXEC INTO GLOBAL", 1, 2, 2, "exec @@error = @p with recompile") +
-                        r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 2, 2, "exec @@error = @p with recompile") +
-                        r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2,
-                                          "exec @@error = @p with recompile") +
-                        Report::close() + counters_of_one_batch(3));
-
-  // From 0.3.0 on the variable procedure of these forms is not reported.
+  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_old",
+                                     r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 1, 1, "exec @r = @p") +
+                                         r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) +
+                                         r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 2, 2, l2) +
+                                         r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2),
+                                     3));
   ASSERT_EQ(analyse("control_exec_new", source, &r, "-t 0.3"), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_exec_new") + Report::head(1, "batch", "[batch]") +
-                        r.statement("EXEC INTO GLOBAL", 1, 2, 2, "exec @@error = @p with recompile") +
-                        r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2,
-                                          "exec @@error = @p with recompile") +
-                        Report::close() + counters_of_one_batch(3));
-
-  // The plain form reports a variable procedure for old targets as well.
+  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_new",
+                                     r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) +
+                                         r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2),
+                                     3));
   ASSERT_EQ(analyse("control_exec_plain_old", "exec @p\n", &r, "-t 0.1"), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_exec_plain_old") +
-                        Report::head(1, "batch", "[batch]") +
-                        r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p") +
-                        Report::close() + counters_of_one_batch(1));
+  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_plain_old",
+                                     r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p"), 1));
 }
 
 TEST(ControlReport, RecursiveProcedureCallsCompareTheWholeNameIgnoringCase) {
@@ -161,11 +164,11 @@ TEST(ControlReport, ExecuteOfAStringReportsBeforeItsParts) {
       "execute ('select 1' || @@error)\n";       // 2
   Report r;
   ASSERT_EQ(analyse("control_exec_string", source, &r), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_exec_string") + Report::head(1, "batch", "[batch]") +
-                        r.statement("EXEC IMMEDIATE", 1, 1, 1, "exec (\"select \" + @cols + @@procid)") +
-                        r.global("@@procid", 1, 1, 1, "exec (\"select \" + @cols + @@procid)") +
-                        r.statement("EXEC IMMEDIATE", 1, 2, 2, "execute ('select 1' || @@error)") + Report::close() +
-                        counters_of_one_batch(2));
+  const std::string l1 = "exec (\"select \" + @cols + @@procid)";
+  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_string",
+                                     r.statement("EXEC IMMEDIATE", 1, 1, 1, l1) + r.global("@@procid", 1, 1, 1, l1) +
+                                         r.statement("EXEC IMMEDIATE", 1, 2, 2, "execute ('select 1' || @@error)"),
+                                     2));
 }
 
 TEST(ControlReport, RaiserrorRollbackAndRollbackTrigger) {
@@ -260,41 +263,40 @@ TEST(ControlReport, ExpressionsInsideTheStatementsAreExamined) {
   const std::string l4 = "if @@procid > 0 return @@procid";
   // The IF's predicate is examined before its branch is counted, the
   // RETURN after.
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_expressions") + Report::head(1, "batch", "[batch]") +
-                        r.global("@@procid", 1, 1, 1, "print @@procid") +
-                        r.global("@@procid", 1, 2, 2, "print \"%1! %2!\", @a, @@procid") +
-                        r.global("@@procid", 2, 3, 3, l3) + r.global("@@procid", 2, 3, 3, l3) +
-                        r.global("@@procid", 3, 4, 4, l4) + r.global("@@procid", 4, 4, 4, l4) +
-                        r.global("@@procid", 5, 5, 5, "while @@procid > 0 waitfor delay @d") + Report::close() +
-                        counters_of_one_batch(6));
+  EXPECT_EQ(r.text, one_batch_report(r, "control_expressions",
+                                     r.global("@@procid", 1, 1, 1, "print @@procid") +
+                                         r.global("@@procid", 1, 2, 2, "print \"%1! %2!\", @a, @@procid") +
+                                         r.global("@@procid", 2, 3, 3, l3) + r.global("@@procid", 2, 3, 3, l3) +
+                                         r.global("@@procid", 3, 4, 4, l4) + r.global("@@procid", 4, 4, 4, l4) +
+                                         r.global("@@procid", 5, 5, 5, "while @@procid > 0 waitfor delay @d"),
+                                     6));
 }
 
 TEST(ControlReport, ABareCallStartingTheBatchReportsOnlyItsName) {
   Report r;
   ASSERT_EQ(analyse("control_bare_call", "sp_activeroles\nexec p2 with recompile\n", &r), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_bare_call") + Report::head(1, "batch", "[batch]") +
-                        r.feature("PROCEDURE[sp_activeroles]", 1, 1, 1, "sp_activeroles", "procedure",
-                                  "sp_activeroles") +
-                        r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2,
-                                          "exec p2 with recompile") +
-                        Report::close() + counters_of_one_batch(2));
+  EXPECT_EQ(
+      r.text,
+      one_batch_report(
+          r, "control_bare_call",
+          r.feature("PROCEDURE[sp_activeroles]", 1, 1, 1, "sp_activeroles", "procedure", "sp_activeroles") +
+              r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2, "exec p2 with recompile"),
+          2));
   // Without EXECUTE neither a variable procedure nor WITH RECOMPILE is
   // reported.
   ASSERT_EQ(analyse("control_bare_recompile", "p2 1, @a output with recompile\n", &r), 0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_bare_recompile") + counters_of_one_batch(1));
+  EXPECT_EQ(r.text, one_batch_report(r, "control_bare_recompile", "", 1));
 }
 
 TEST(ControlReport, ElseIfChainsOfAnyLengthAreAccepted) {
   // Each ELSE IF nests the next IF in the ELSE branch; the chain's IF and
   // PRINT statements are counted, and the KILL in it is reported.
   Report r;
-  ASSERT_EQ(analyse("control_else_if",
-                    "if @x = 1 print 'one'\nelse if @x = 2 print 'two'\nelse if @x = 3 kill 3\nelse print 'four'\n",
-                    &r),
-            0);
-  EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_else_if") + Report::head(1, "batch", "[batch]") +
-                        r.statement("KILL", 6, 3, 3, "else if @x = 3 kill 3") + Report::close() +
-                        counters_of_one_batch(7));
+  ASSERT_EQ(
+      analyse("control_else_if",
+              "if @x = 1 print 'one'\nelse if @x = 2 print 'two'\nelse if @x = 3 kill 3\nelse print 'four'\n", &r),
+      0);
+  EXPECT_EQ(r.text, one_batch_report(r, "control_else_if", r.statement("KILL", 6, 3, 3, "else if @x = 3 kill 3"), 7));
   // Chains far longer than a person writes, and than the parser's stacks
   // used to allow (2,500).
   for (int length : {2500, 10000, 100000}) {
@@ -303,10 +305,9 @@ TEST(ControlReport, ElseIfChainsOfAnyLengthAreAccepted) {
     source += "kill 1\n";
     const int statements = 2 + 2 * length + 1;
     ASSERT_EQ(analyse("control_else_if_chain", source, &r), 0) << length;
-    EXPECT_EQ(r.text, "<source>\n" + file_head(r.path, "control_else_if_chain") +
-                          Report::head(1, "batch", "[batch]") +
-                          r.statement("KILL", statements - 1, length + 2, length + 2, "kill 1") + Report::close() +
-                          counters_of_one_batch(statements))
+    EXPECT_EQ(r.text,
+              one_batch_report(r, "control_else_if_chain",
+                               r.statement("KILL", statements - 1, length + 2, length + 2, "kill 1"), statements))
         << length;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expression_tree.h"
+#include "expression_value.h"
 #include "functions.h"
 #include "parser_test_util.h"
 #include "rewrite_internal.h"
@@ -89,21 +90,11 @@ std::string madeShape(const char* text) {
   return shape(tree, tree.root());
 }
 
-// The tokens of the value of `x := text;` as the scanner and the parser
-// give them; false when the text makes no such value.
-bool scannedTokens(const char* text, expr::Tokens* tokens) {
-  std::string source = std::string("BEGIN x := ") + text + "; END;\n";
-  ParsedSource* parsed = parseText(source.c_str());
-  auto* block = parsed->accepted ? nodeAs<astNodeBlock>(parsed->unit(0)) : nullptr;
-  auto* assign = block ? nodeAs<astNodeAssign>(listFirst(block->body)) : nullptr;
-  if (!assign || assign->kind != AST_ASSIGN || !assign->expr || assign->expr->kind != AST_LIST) return false;
-  *tokens = spans::nodesOf(listCells(nodeAs<astNodeList>(assign->expr)));
-  return true;
-}
-
+// The shape of the value of `x := text;` as the scanner and the parser
+// give its tokens.
 std::string scannedShape(const char* text) {
-  expr::Tokens tokens;
-  if (!scannedTokens(text, &tokens)) return "<no value>";
+  expr::Tokens tokens = expression_test::valueTokens(text);
+  if (tokens.empty()) return "<no value>";
   Tree tree(tokens);
   return shape(tree, tree.root());
 }
@@ -224,8 +215,8 @@ TEST(ExpressionTree, LaterResultsOfAStringResult) {
       {"DECODE(x, 1, 2, 'b')", {"", "", "", ""}},
   };
   for (const auto& c : cases) {
-    expr::Tokens tokens;
-    ASSERT_TRUE(scannedTokens(c.call, &tokens)) << c.call;
+    expr::Tokens tokens = expression_test::valueTokens(c.call);
+    ASSERT_FALSE(tokens.empty()) << c.call;
     Tree tree(tokens);
     int call = tree.only(tree.root());
     ASSERT_GE(call, 0) << c.call;

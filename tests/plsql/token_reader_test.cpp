@@ -101,58 +101,69 @@ TEST_F(ScanFixture, TokenRunModes) {
   EXPECT_EQ(last, 0);
 }
 
-TEST_F(ScanFixture, TokenRunKeepsLiteralAndCursorTexts) {
-  start("c%notfound or x <> 'q' then");
-  astNodeList* l = read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, T_THEN);
-  EXPECT_EQ(listText(l), "c|or|x|<>|'q'|then");
-}
-
 // Each token of a run holds exactly the bytes it was read from, whatever
 // their length: signs, names (plain, quoted, dotted), numbers, a trigger's
-// row, and the words that follow a long one. The stop is collected too.
+// row, literals, a cursor's name without its attribute, and the words that
+// follow a long one. The stop is collected too.
 TEST_F(ScanFixture, TokenRunTextsAreTheMatchedBytes) {
-  struct Case {
+  const struct {
     const char* source;
+    int stop;
     const char* texts;
-  };
-  const Case cases[] = {
-      {"a + b;", "a|+|b|;"},
-      {"x := (1.25 * y) ** 2;", "x|:=|(|1.25|*|y|)|*|*|2|;"},
-      {"\"Quoted Name\" || v_a_rather_long_variable_name_of_thirty || b;",
+  } cases[] = {
+      {"a + b;", ';', "a|+|b|;"},
+      {"x := (1.25 * y) ** 2;", ';', "x|:=|(|1.25|*|y|)|*|*|2|;"},
+      {"\"Quoted Name\" || v_a_rather_long_variable_name_of_thirty || b;", ';',
        "\"Quoted Name\"||||v_a_rather_long_variable_name_of_thirty||||b|;"},
-      {"pkg.proc(p => 1, q => 'two') ;", "pkg.proc|(|p|=>|1|,|q|=>|'two'|)|;"},
-      {":new.col <> :old.col;", ":new.col|<>|:old.col|;"},
-      {"$1 >= 10;", "$1|>=|10|;"},
+      {"pkg.proc(p => 1, q => 'two') ;", ';', "pkg.proc|(|p|=>|1|,|q|=>|'two'|)|;"},
+      {":new.col <> :old.col;", ';', ":new.col|<>|:old.col|;"},
+      {"$1 >= 10;", ';', "$1|>=|10|;"},
+      {"c%notfound or x <> 'q' then", T_THEN, "c|or|x|<>|'q'|then"},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     start(c.source);
-    astNodeList* l = read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, ';');
+    astNodeList* l = read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, c.stop);
     EXPECT_EQ(listText(l), c.texts) << c.source;
   }
 }
 
+// The block up to its closing brace in each mode, and the token after it
+// (0 at the end of the input).
 TEST_F(ScanFixture, BraceBlock) {
-  start("x { a { b } c } y");
-  astNodeList* l = read_brace_block(&ctx, &value, READ_COLLECT, T_no_lookahead);
-  EXPECT_EQ(listText(l), "x|{|a|{|b|}|c|}");
-  EXPECT_EQ(nextToken(&value, &ctx), T_WORD);
-
-  start("{ a } y");
-  l = read_brace_block(&ctx, &value, READ_PUSH_BACK, T_no_lookahead);
-  EXPECT_EQ(listText(l), "{|a");
-  EXPECT_EQ(nextToken(&value, &ctx), '}');
-
-  start("{ a ");
-  l = read_brace_block(&ctx, &value, READ_CONSUME, T_no_lookahead);
-  EXPECT_EQ(listText(l), "{|a");
+  const struct {
+    const char* source;
+    int mode;
+    const char* texts;
+    int next;
+  } cases[] = {
+      {"x { a { b } c } y", READ_COLLECT, "x|{|a|{|b|}|c|}", T_WORD},
+      {"{ a } y", READ_PUSH_BACK, "{|a", '}'},
+      {"{ a ", READ_CONSUME, "{|a", 0},
+  };
+  for (const auto& c : cases) {
+    start(c.source);
+    EXPECT_EQ(listText(read_brace_block(&ctx, &value, c.mode, T_no_lookahead)), c.texts) << c.source;
+    EXPECT_EQ(nextToken(&value, &ctx), c.next) << c.source;
+  }
 }
 
 TEST_F(ScanFixture, Datatype) {
-  start("NUMBER(10, 2) := 0");
-  ASSERT_EQ(nextToken(&value, &ctx), T_WORD);
-  astNodeList* l = read_datatype(&ctx, &value, value.value.list);
-  EXPECT_EQ(listText(l), "NUMBER|(|10|,|2|)");
-  EXPECT_EQ(nextToken(&value, &ctx), T_ASSIGN);
+  // Read whole: the type's tokens, and the token after them.
+  const struct {
+    const char* source;
+    const char* texts;
+    int next;
+  } cases[] = {
+      {"NUMBER(10, 2) := 0", "NUMBER|(|10|,|2|)", T_ASSIGN},
+      {"t%ROWTYPE;", "t|%ROWTYPE", ';'},
+      {"VARCHAR2 DEFAULT 'x'", "VARCHAR2", T_DEFAULT},
+  };
+  for (const auto& c : cases) {
+    start(c.source);
+    ASSERT_EQ(nextToken(&value, &ctx), T_WORD) << c.source;
+    EXPECT_EQ(listText(read_datatype(&ctx, &value, value.value.list)), c.texts) << c.source;
+    EXPECT_EQ(nextToken(&value, &ctx), c.next) << c.source;
+  }
 
   start("VARCHAR2(20");
   ASSERT_EQ(nextToken(&value, &ctx), T_WORD);
@@ -163,18 +174,6 @@ TEST_F(ScanFixture, Datatype) {
   // Reported at the end of input, past the line end the reader appends.
   EXPECT_EQ(errors.head->line, 2);
   EXPECT_STREQ(errors.head->text, "");
-
-  start("t%ROWTYPE;");
-  ASSERT_EQ(nextToken(&value, &ctx), T_WORD);
-  l = read_datatype(&ctx, &value, value.value.list);
-  EXPECT_EQ(listText(l), "t|%ROWTYPE");
-  EXPECT_EQ(nextToken(&value, &ctx), ';');
-
-  start("VARCHAR2 DEFAULT 'x'");
-  ASSERT_EQ(nextToken(&value, &ctx), T_WORD);
-  l = read_datatype(&ctx, &value, value.value.list);
-  EXPECT_EQ(listText(l), "VARCHAR2");
-  EXPECT_EQ(nextToken(&value, &ctx), T_DEFAULT);
 
   start("$1.a x");
   EXPECT_EQ(read_datatype(&ctx, &value, nullptr), nullptr);  // T_DTYPE consumed, list unchanged

@@ -34,15 +34,10 @@ const SoundCase kRecordCases[] = {
     // A routine declared ahead in a body is private unless the package head
     // publishes it: the target cannot call it ahead of its body.
     {"RoutinesDeclaredAheadInABodyStayPrivate", false,
-     "CREATE OR REPLACE PACKAGE pk AS PROCEDURE helper(x INTEGER); END pk;\n"
-     "/\n"
-     "CREATE OR REPLACE PACKAGE BODY pk AS\n"
-     "  PROCEDURE helper(x INTEGER);\n"
-     "  FUNCTION twice(x INTEGER) RETURN INTEGER;\n"
-     "  PROCEDURE run IS BEGIN helper(pk.twice(1)); END;\n"
-     "  PROCEDURE helper(x INTEGER) IS BEGIN NULL; END;\n"
-     "  FUNCTION twice(x INTEGER) RETURN INTEGER IS BEGIN RETURN x; END;\n"
-     "END pk;\n",
+     "CREATE OR REPLACE PACKAGE pk AS PROCEDURE helper(x INTEGER); END pk;\n/\nCREATE OR REPLACE PACKAGE BODY pk AS\n"
+     "  PROCEDURE helper(x INTEGER);\n  FUNCTION twice(x INTEGER) RETURN INTEGER;\n"
+     "  PROCEDURE run IS BEGIN helper(pk.twice(1)); END;\n  PROCEDURE helper(x INTEGER) IS BEGIN NULL; END;\n"
+     "  FUNCTION twice(x INTEGER) RETURN INTEGER IS BEGIN RETURN x; END;\nEND pk;\n",
      "[3]\nCREATE OR REPLACE MODULE pk@\n" + publishRoutine("pk", "helper", {"IN x INTEGER"}) +
          moduleBodyOpening("pk") + memberHead("pk", "run") + "  CALL helper(pk.twice(1));\n" + kRoutineEnd +
          memberHead("pk", "helper", {"IN x INTEGER"}) + kNullStatement + kRoutineEnd +
@@ -51,17 +46,10 @@ const SoundCase kRecordCases[] = {
     // Routines of one kind, name (in any case) and number of parameters, in
     // a package head and in a body.
     {"OverloadsTheTargetCannotTellApart", false,
-     "CREATE OR REPLACE PACKAGE pk AS\n"
-     "  PROCEDURE log_it(n NUMBER);\n"
-     "  PROCEDURE Log_It(s VARCHAR2);\n"
-     "  PROCEDURE log_it(s VARCHAR2, l INTEGER);\n"
-     "  FUNCTION log_it(s VARCHAR2) RETURN INTEGER;\n"
-     "END pk;\n"
-     "/\n"
-     "CREATE OR REPLACE PACKAGE BODY pk AS\n"
-     "  PROCEDURE log_it(n NUMBER) IS BEGIN NULL; END;\n"
-     "  PROCEDURE log_it(s VARCHAR2) IS BEGIN NULL; END;\n"
-     "END pk;\n",
+     "CREATE OR REPLACE PACKAGE pk AS\n  PROCEDURE log_it(n NUMBER);\n  PROCEDURE Log_It(s VARCHAR2);\n"
+     "  PROCEDURE log_it(s VARCHAR2, l INTEGER);\n  FUNCTION log_it(s VARCHAR2) RETURN INTEGER;\nEND pk;\n/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk AS\n  PROCEDURE log_it(n NUMBER) IS BEGIN NULL; END;\n"
+     "  PROCEDURE log_it(s VARCHAR2) IS BEGIN NULL; END;\nEND pk;\n",
      "[3]\nCREATE OR REPLACE MODULE pk@\n" + publishRoutine("pk", "log_it", {"IN n NUMBER"}) +
          publishRoutine("pk", "Log_It", {"IN s VARCHAR2(4096)"}) +
          publishRoutine("pk", "log_it", {"IN s VARCHAR2(4096)", "IN l INTEGER"}) +
@@ -75,11 +63,8 @@ const SoundCase kRecordCases[] = {
     // event, in a CREATE's head.
     {"UnreadableUnitsLeaveNoRunnablePiece", false,
      "CREATE OR REPLACE TRIGGER trg FOR INSERT ON t COMPOUND TRIGGER\n"
-     "  AFTER STATEMENT IS BEGIN DELETE FROM t; END AFTER STATEMENT;\n"
-     "END trg;\n"
-     "/\n"
-     "CREATE OR REPLACE TRIGGER w AFTER CREATE ON DATABASE BEGIN DELETE FROM t; END;\n"
-     "/\n"
+     "  AFTER STATEMENT IS BEGIN DELETE FROM t; END AFTER STATEMENT;\nEND trg;\n/\n"
+     "CREATE OR REPLACE TRIGGER w AFTER CREATE ON DATABASE BEGIN DELETE FROM t; END;\n/\n"
      "CREATE EDITIONABLE PROCEDURE p IS BEGIN DELETE FROM t; END p;\n",
      "",
      "syntax error, unexpected T_AFTER, expecting T_DECLARE or T_BEGIN|0|2|AFTER|  AFTER STATEMENT IS BEGIN DELETE "
@@ -100,80 +85,43 @@ const SoundCase kRecordCases[] = {
     // q'...' with a bracket pair or any other character, N before it, over
     // lines.
     {"QuotedLiteralsWithAnyDelimiter", false,
-     "BEGIN\n"
-     "  v := q'[it's]' || Q'!a'b!' || q'<x>y>' || q'(a(b)c)' || nq'{n's}';\n"
-     "  v := q'{two\n"
-     "lines}';\n"
-     "END;\n",
-     anonymousBlock("  SET v = 'it''s' || 'a''b' || 'x>y' || 'a(b)c' || N'n''s';\n"
-                    "  SET v = 'two\n"
-                    "lines';\n"),
-     ""},
-    {"UnterminatedQuotedLiteralIsALexicalError", false,
-     "BEGIN\n"
-     "  v := q'[never closed;\n"
-     "END;\n",
-     "",
-     "Unterminated quoted string|1|2||  v := q'[never closed;\n"
-     "Missing expression|0|2||  v := q'[never closed;\n"
+     "BEGIN\n  v := q'[it's]' || Q'!a'b!' || q'<x>y>' || q'(a(b)c)' || nq'{n's}';\n  v := q'{two\nlines}';\nEND;\n",
+     anonymousBlock("  SET v = 'it''s' || 'a''b' || 'x>y' || 'a(b)c' || N'n''s';\n  SET v = 'two\nlines';\n"), ""},
+    {"UnterminatedQuotedLiteralIsALexicalError", false, "BEGIN\n  v := q'[never closed;\nEND;\n", "",
+     "Unterminated quoted string|1|2||  v := q'[never closed;\nMissing expression|0|2||  v := q'[never closed;\n"
      "Unterminated quoted string|1|2||  v := q'[never closed;\n"
      "syntax error, unexpected $end, expecting ';'|0|2||  v := q'[never closed;\n"},
     // Predefined exceptions without a SQLSTATE of the target, alone or after
     // STANDARD., in a handler or a RAISE; a name of another package is none.
     {"PredefinedExceptionsOutsideTheMap", false,
-     "BEGIN\n"
-     "  RAISE INVALID_NUMBER;\n"
-     "  RAISE PROGRAM_ERROR;\n"
-     "EXCEPTION\n"
-     "  WHEN INVALID_NUMBER THEN NULL;\n"
-     "  WHEN STANDARD.VALUE_ERROR OR pk.storage_error THEN NULL;\n"
-     "END;\n",
+     "BEGIN\n  RAISE INVALID_NUMBER;\n  RAISE PROGRAM_ERROR;\nEXCEPTION\n  WHEN INVALID_NUMBER THEN NULL;\n"
+     "  WHEN STANDARD.VALUE_ERROR OR pk.storage_error THEN NULL;\nEND;\n",
      anonymousBlock(kErrorVariables + exitHandler("SQLSTATE '22018'", kNullStatement) +
                     exitHandler("STANDARD.VALUE_ERROR", kNullStatement) +
                     exitHandler("pk.storage_error", kNullStatement) +
-                    "  SIGNAL SQLSTATE '22018';\n"
-                    "  SIGNAL PROGRAM_ERROR;\n"),
+                    "  SIGNAL SQLSTATE '22018';\n  SIGNAL PROGRAM_ERROR;\n"),
      "Predefined exception PROGRAM_ERROR not supported|2|3|PROGRAM_ERROR|\n"
      "Predefined exception VALUE_ERROR not supported|2|6|VALUE_ERROR|STANDARD.VALUE_ERROR\n"},
     // Collection constructors, methods and subscripts; a column anchored by
     // %TYPE is no method.
     {"CollectionMethodsConstructorsAndSubscripts", false,
-     "CREATE OR REPLACE PACKAGE pk AS TYPE t_arr IS VARRAY(10) OF INTEGER; g t_arr; END pk;\n"
-     "/\n"
-     "CREATE OR REPLACE PACKAGE BODY pk AS PROCEDURE p IS\n"
-     "    v t_arr := t_arr(1, 2);\n"
-     "    n INTEGER;\n"
-     "    w emp.last%TYPE;\n"
-     "  BEGIN\n"
+     "CREATE OR REPLACE PACKAGE pk AS TYPE t_arr IS VARRAY(10) OF INTEGER; g t_arr; END pk;\n/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk AS PROCEDURE p IS\n    v t_arr := t_arr(1, 2);\n    n INTEGER;\n"
+     "    w emp.last%TYPE;\n  BEGIN\n"
      "    n := v.COUNT + v.LIMIT + v.FIRST + v.LAST + v.NEXT(n) + v.PRIOR(n) + r(1).COUNT;\n"
-     "    IF v.EXISTS(2) THEN n := v(1) + pk.g(1); END IF;\n"
-     "    v.EXTEND(2);\n"
-     "    v(4) := n;\n"
-     "    w := x.last;\n"
-     "  END;\n"
-     "END pk;\n",
+     "    IF v.EXISTS(2) THEN n := v(1) + pk.g(1); END IF;\n    v.EXTEND(2);\n    v(4) := n;\n    w := x.last;\n"
+     "  END;\nEND pk;\n",
      "[3]\nCREATE OR REPLACE MODULE pk@\n" + publish("pk", "TYPE t_arr AS INTEGER ARRAY[10]") +
          publish("pk", "VARIABLE g t_arr") + moduleBodyOpening("pk") + memberHead("pk", "p") +
-         "  DECLARE v t_arr;\n"
-         "  DECLARE n INTEGER;\n"
-         "  DECLARE w ANCHOR TO emp.last;\n"
-         "  SET v = t_arr(1, 2);\n"
-         "  SET n = v.COUNT + v.LIMIT + v.FIRST + v.LAST + v.NEXT(n) + v.PRIOR(n) + r(1) . COUNT;\n"
-         "\n"
-         "  IF v.EXISTS(2) THEN\n"
-         "  SET n = v(1) + pk.g(1);\n"
-         "  END IF;\n"
-         "\n"
-         "  -- EXTEND v\n"
-         "  SET v(4) = n;\n"
+         "  DECLARE v t_arr;\n  DECLARE n INTEGER;\n  DECLARE w ANCHOR TO emp.last;\n  SET v = t_arr(1, 2);\n"
+         "  SET n = v.COUNT + v.LIMIT + v.FIRST + v.LAST + v.NEXT(n) + v.PRIOR(n) + r(1) . COUNT;\n\n"
+         "  IF v.EXISTS(2) THEN\n  SET n = v(1) + pk.g(1);\n  END IF;\n\n  -- EXTEND v\n  SET v(4) = n;\n"
          "  SET w = x.last;\n" +
          kRoutineEnd,
-     "Collection constructor not supported|2|4|t_arr|t_arr\n"
-     "Collection method COUNT not supported|2|8|v.COUNT|v.COUNT\n"
+     "Collection constructor not supported|2|4|t_arr|t_arr\nCollection method COUNT not supported|2|8|v.COUNT|v.COUNT\n"
      "Collection method LIMIT not supported|2|8|v.LIMIT|v.LIMIT\n"
      "Collection method FIRST not supported|2|8|v.FIRST|v.FIRST\n"
-     "Collection method LAST not supported|2|8|v.LAST|v.LAST\n"
-     "Collection method NEXT not supported|2|8|v.NEXT|v.NEXT\n"
+     "Collection method LAST not supported|2|8|v.LAST|v.LAST\nCollection method NEXT not supported|2|8|v.NEXT|v.NEXT\n"
      "Collection method PRIOR not supported|2|8|v.PRIOR|v.PRIOR\n"
      "Collection method COUNT not supported|2|8|COUNT|COUNT\n"
      "Collection method EXISTS not supported|2|9|v.EXISTS|v.EXISTS\n"
@@ -184,29 +132,15 @@ const SoundCase kRecordCases[] = {
     // A DBMS_SQL function is a CALL only where it is the whole value of an
     // assignment.
     {"DbmsSqlFunctionsInsideExpressions", false,
-     "DECLARE\n"
-     "  c INTEGER := DBMS_SQL.OPEN_CURSOR;\n"
-     "BEGIN\n"
+     "DECLARE\n  c INTEGER := DBMS_SQL.OPEN_CURSOR;\nBEGIN\n"
      "  WHILE DBMS_SQL.FETCH_ROWS(c) > 0 LOOP n := 1 + DBMS_SQL.LAST_ROW_COUNT; END LOOP;\n"
-     "  n := DBMS_SQL.EXECUTE(c) + f(c);\n"
-     "  n := DBMS_SQL.EXECUTE(f(c));\n"
+     "  n := DBMS_SQL.EXECUTE(c) + f(c);\n  n := DBMS_SQL.EXECUTE(f(c));\n"
      "  IF DBMS_SQL.IS_OPEN(c) THEN n := DBMS_SQL.EXECUTE_AND_FETCH(c); n := DBMS_SQL.LAST_ERROR_POSITION; END IF;\n"
      "END;\n",
-     anonymousBlock("  DECLARE c INTEGER;\n"
-                    "  SET c = DBMS_SQL.OPEN_CURSOR;\n"
-                    "\n"
-                    "  WHILE DBMS_SQL.FETCH_ROWS(c) > 0 DO\n"
-                    "  SET n = 1 + DBMS_SQL.LAST_ROW_COUNT;\n"
-                    "  END WHILE;\n"
-                    "\n"
-                    "  SET n = DBMS_SQL.EXECUTE(c) + f(c);\n"
-                    "  CALL DBMS_SQL.EXECUTE(f(c), n);\n"
-                    "\n"
-                    "  IF DBMS_SQL.IS_OPEN(c) THEN\n"
-                    "  CALL DBMS_SQL.EXECUTE_AND_FETCH(c, n);\n"
-                    "  CALL DBMS_SQL.LAST_ERROR_POSITION(n);\n"
-                    "  END IF;\n"
-                    "\n"),
+     anonymousBlock("  DECLARE c INTEGER;\n  SET c = DBMS_SQL.OPEN_CURSOR;\n\n  WHILE DBMS_SQL.FETCH_ROWS(c) > 0 DO\n"
+                    "  SET n = 1 + DBMS_SQL.LAST_ROW_COUNT;\n  END WHILE;\n\n  SET n = DBMS_SQL.EXECUTE(c) + f(c);\n"
+                    "  CALL DBMS_SQL.EXECUTE(f(c), n);\n\n  IF DBMS_SQL.IS_OPEN(c) THEN\n"
+                    "  CALL DBMS_SQL.EXECUTE_AND_FETCH(c, n);\n  CALL DBMS_SQL.LAST_ERROR_POSITION(n);\n  END IF;\n\n"),
      "Call to package function not permitted in this context|2|2|DBMS_SQL.OPEN_CURSOR|DBMS_SQL.OPEN_CURSOR\n"
      "Call to package function not permitted in this context|2|4|DBMS_SQL.FETCH_ROWS|DBMS_SQL.FETCH_ROWS\n"
      "Call to package function not permitted in this context|2|4|DBMS_SQL.LAST_ROW_COUNT|DBMS_SQL.LAST_ROW_COUNT\n"
@@ -215,60 +149,31 @@ const SoundCase kRecordCases[] = {
     // Savepoints, rollbacks, transactions, locks, and RETURNING or a dynamic
     // query with BULK COLLECT.
     {"TransactionsLocksAndBulkCollect", false,
-     "BEGIN\n"
-     "  <<retry>> SAVEPOINT s1;\n"
-     "  ROLLBACK WORK TO s1;\n"
-     "  ROLLBACK TO SAVEPOINT s1;\n"
-     "  SET TRANSACTION READ ONLY;\n"
-     "  LOCK TABLE t IN EXCLUSIVE MODE NOWAIT;\n"
-     "  LOCK TABLE t IN ROW EXCLUSIVE MODE;\n"
-     "  LOCK TABLE t, u IN SHARE MODE WAIT 5;\n"
-     "  DELETE FROM t RETURNING id BULK COLLECT INTO ids;\n"
-     "  EXECUTE IMMEDIATE 'SELECT id FROM t' BULK COLLECT INTO ids;\n"
-     "END;\n",
-     anonymousBlock("  retry: SAVEPOINT s1 ON ROLLBACK RETAIN CURSORS;\n"
-                    "  ROLLBACK WORK TO SAVEPOINT s1;\n"
-                    "  ROLLBACK TO SAVEPOINT s1;\n"
-                    "  SET TRANSACTION READ ONLY;\n"
-                    "  LOCK TABLE t IN EXCLUSIVE MODE NOWAIT;\n"
-                    "  LOCK TABLE t IN ROW EXCLUSIVE MODE;\n"
+     "BEGIN\n  <<retry>> SAVEPOINT s1;\n  ROLLBACK WORK TO s1;\n  ROLLBACK TO SAVEPOINT s1;\n"
+     "  SET TRANSACTION READ ONLY;\n  LOCK TABLE t IN EXCLUSIVE MODE NOWAIT;\n  LOCK TABLE t IN ROW EXCLUSIVE MODE;\n"
+     "  LOCK TABLE t, u IN SHARE MODE WAIT 5;\n  DELETE FROM t RETURNING id BULK COLLECT INTO ids;\n"
+     "  EXECUTE IMMEDIATE 'SELECT id FROM t' BULK COLLECT INTO ids;\nEND;\n",
+     anonymousBlock("  retry: SAVEPOINT s1 ON ROLLBACK RETAIN CURSORS;\n  ROLLBACK WORK TO SAVEPOINT s1;\n"
+                    "  ROLLBACK TO SAVEPOINT s1;\n  SET TRANSACTION READ ONLY;\n"
+                    "  LOCK TABLE t IN EXCLUSIVE MODE NOWAIT;\n  LOCK TABLE t IN ROW EXCLUSIVE MODE;\n"
                     "  LOCK TABLE t, u IN SHARE MODE WAIT 5;\n"
-                    "  SELECT id BULK COLLECT INTO ids FROM OLD TABLE (DELETE FROM t);\n"
-                    "  BEGIN\n"
+                    "  SELECT id BULK COLLECT INTO ids FROM OLD TABLE (DELETE FROM t);\n  BEGIN\n"
                     "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n"
                     "  SET SYSZULINTERNAL_STMT_TEXT = 'SELECT id FROM t' BULK COLLECT;\n"
                     "  PREPARE SYSZULINTERNAL_00000001 FROM SYSZULINTERNAL_STMT_TEXT;\n"
-                    "  EXECUTE SYSZULINTERNAL_00000001 INTO ids;\n"
-                    "  END;\n"),
-     "SET TRANSACTION not supported|2|5|SET TRANSACTION...|\n"
-     "LOCK TABLE ... NOWAIT not supported|2|6|NOWAIT|\n"
+                    "  EXECUTE SYSZULINTERNAL_00000001 INTO ids;\n  END;\n"),
+     "SET TRANSACTION not supported|2|5|SET TRANSACTION...|\nLOCK TABLE ... NOWAIT not supported|2|6|NOWAIT|\n"
      "LOCK TABLE IN ROW EXCLUSIVE MODE not supported|2|7|ROW EXCLUSIVE|\n"
-     "LOCK TABLE of several tables not supported|2|8|LOCK TABLE...|\n"
-     "LOCK TABLE ... NOWAIT not supported|2|8|WAIT|\n"
-     "BULK COLLECT not yet implemented|2|9|BULK COLLECT|\n"
-     "BULK COLLECT not yet implemented|2|10|BULK COLLECT|\n"},
+     "LOCK TABLE of several tables not supported|2|8|LOCK TABLE...|\nLOCK TABLE ... NOWAIT not supported|2|8|WAIT|\n"
+     "BULK COLLECT not yet implemented|2|9|BULK COLLECT|\nBULK COLLECT not yet implemented|2|10|BULK COLLECT|\n"},
     // UPDATING(column) in a trigger; outside one it is some function.
     {"UpdatingAColumnInATrigger", false,
-     "CREATE OR REPLACE TRIGGER trg BEFORE UPDATE ON emp FOR EACH ROW\n"
-     "BEGIN\n"
-     "  IF updating('SAL') THEN NULL; END IF;\n"
-     "END;\n"
-     "/\n"
-     "CREATE PROCEDURE p IS BEGIN IF updating('x') THEN NULL; END IF; END;\n",
-     "[0]\n"
-     "CREATE OR REPLACE TRIGGER trg BEFORE UPDATE ON emp REFERENCING NEW AS SYSZULINTERNAL_NEW OLD AS "
-     "SYSZULINTERNAL_OLD FOR EACH ROW   SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "\n"
-     "  IF updating('SAL') THEN\n"
-     "  BEGIN END; -- NULL;\n"
-     "  END IF;\n"
-     "\n" +
-         kRoutineEnd + "\n" + routineHead("p", {}) +
-         "\n"
-         "  IF updating('x') THEN\n"
-         "  BEGIN END; -- NULL;\n"
-         "  END IF;\n"
-         "\n" +
+     "CREATE OR REPLACE TRIGGER trg BEFORE UPDATE ON emp FOR EACH ROW\nBEGIN\n  IF updating('SAL') THEN NULL; END IF;\n"
+     "END;\n/\nCREATE PROCEDURE p IS BEGIN IF updating('x') THEN NULL; END IF; END;\n",
+     "[0]\nCREATE OR REPLACE TRIGGER trg BEFORE UPDATE ON emp REFERENCING NEW AS SYSZULINTERNAL_NEW OLD AS "
+     "SYSZULINTERNAL_OLD FOR EACH ROW   SYSZULINTERNAL_BLOCK: BEGIN\n\n  IF updating('SAL') THEN\n"
+     "  BEGIN END; -- NULL;\n  END IF;\n\n" +
+         kRoutineEnd + "\n" + routineHead("p", {}) + "\n  IF updating('x') THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n" +
          kRoutineEnd,
      "UPDATING(column) not supported|2|3|updating|updating\n"},
 };
@@ -328,10 +233,8 @@ TEST(TranslateRecords, ReportIsInLineOrder) {
   printErrorRecords(stream, "p.pkb", records);
   std::fclose(stream);
   EXPECT_EQ(std::string(text, size),
-            "p.pkb:2: syntax error near 'x': INTEGER value out of range\n"
-            "p.pkb:4: Unterminated quoted string\n"
-            "p.pkb:9: B not supported\n"
-            "p.pkb:9: A not supported\n");
+            "p.pkb:2: syntax error near 'x': INTEGER value out of range\np.pkb:4: Unterminated quoted string\n"
+            "p.pkb:9: B not supported\np.pkb:9: A not supported\n");
   std::free(text);
   EXPECT_TRUE(holdsSyntaxError(records));
   ErrorRecord leftOut = record("A not supported", 2, 9, nullptr, nullptr, nullptr);
