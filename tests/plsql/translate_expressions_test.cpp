@@ -70,6 +70,29 @@ const SoundCase kCases[] = {
              "  SET half = INSTR4(s, ',', - 1);\n"
              "  DELETE FROM emp WHERE SUBSTR4(code, - 2) = '01';\n"),
      ""},
+    // A string operand is divided as the number PL/SQL reads it: a
+    // dividend of more than one token becomes DECFLOAT whole, a string
+    // divisor is DECFLOAT before it is tested for zero and divided by; an
+    // operand of unknown type keeps the form of any operand.
+    {"ExactDivisionOfStrings", false,
+     "DECLARE\n  s VARCHAR2(10);\n  n NUMBER;\nBEGIN\n"
+     "  n := SUBSTR(s, 1, 2) / 4 + (s || '0') / n + s / 2;\n"
+     "  n := n / s + LENGTH(s) / s + n / UPPER(s);\n"
+     "  n := SUBSTR(s, 2) / SUBSTR(s, 1) + g(s) / 4 + n / g(s);\n"
+     "END;\n/\n",
+     anonymousBlock(
+         "  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n"
+         "  SET n = DECFLOAT(SUBSTR4(s, 1, 2)) / 4 + DECFLOAT(s || '0') / CASE n WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE n END + DECFLOAT(s) / 2;\n"
+         "  SET n = DECFLOAT(n) / CASE DECFLOAT(s) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "DECFLOAT(s) END + LENGTH4(s) / CASE DECFLOAT(s) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "DECFLOAT(s) END + DECFLOAT(n) / CASE DECFLOAT(UPPER(s)) WHEN 0 THEN RAISE_ERROR('22012', 'division by "
+         "zero') ELSE DECFLOAT(UPPER(s)) END;\n"
+         "  SET n = DECFLOAT(SUBSTR4(s, 2)) / CASE DECFLOAT(SUBSTR4(s, 1)) WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(SUBSTR4(s, 1)) END + g(s) / DECFLOAT(4) + DECFLOAT(n) /(SELECT CASE "
+         "SYSZULINTERNAL_DIVISOR WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR "
+         "END FROM(VALUES(g(s))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR));\n"),
+     ""},
     // A loop's condition takes its exact forms as every written expression
     // does: the last pass goes over it in the emitter's order.
     {"ExactFormsInALoopCondition", false,

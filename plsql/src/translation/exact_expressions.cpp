@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -17,6 +18,7 @@
 
 #include "ast.h"
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "findings.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
@@ -152,17 +154,6 @@ bool isOneOperand(const Tokens& tokens) {
   return isWholeOperand(tree, wholeExpression(tree), false);
 }
 
-// The tokens as one operand: as they stand when they are one, else in
-// parentheses.
-void pushOperand(Tokens& out, const Tokens& tokens, int line) {
-  bool whole = isOneOperand(tokens);
-  // Its own tokens, so that what is written around it sees them as they are.
-  if (whole && tokens.size() == 1 && isSplice(tokens[0])) return append(out, spliceOf(tokens[0]).tokens);
-  if (!whole) out.push_back(made("(", line));
-  append(out, tokens);
-  if (!whole) out.push_back(made(")", line));
-}
-
 bool isNonZeroNumber(const Tokens& value) {
   size_t at = !value.empty() && (textIs(value[0], "-") || textIs(value[0], "+")) ? 1 : 0;
   if (value.size() != at + 1) return false;
@@ -241,6 +232,22 @@ struct Value {
   }
 };
 
+// The value's tokens as one operand: as they stand when they are one, else
+// in parentheses; whether what is written is one group (not a query's).
+bool pushOperand(Tokens& out, const Value& value, int line) {
+  const Tokens& tokens = value.tokens;
+  bool whole = isOneOperand(tokens);
+  // Its own tokens, so that what is written around it sees them as they are.
+  if (whole && tokens.size() == 1 && isSplice(tokens[0])) {
+    append(out, spliceOf(tokens[0]).tokens);
+    return value.group;
+  }
+  if (!whole) out.push_back(made("(", line));
+  append(out, tokens);
+  if (!whole) out.push_back(made(")", line));
+  return whole ? value.group : tokens.empty() || expr::wordOf(tokens[0]) != expr::Word::SELECT;
+}
+
 // An argument that holds a call of a routine with effects (a function of
 // the run, a sequence, a random value) cannot be written twice; a scalar
 // query over one row binds its values to columns, which `body` names:
@@ -271,18 +278,23 @@ void pushBound(Tokens& out, const std::vector<std::pair<Tokens, const char*>>& v
 // SQLSTATE the one that the exception map gives ZERO_DIVIDE, so that its
 // handlers take the error. A divisor that holds a call is evaluated once,
 // and a long one written once: the CASE reads it from a query over one row.
-void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr) {
+// A string divisor is a number in PL/SQL before it is tested or divided
+// by: `converted`, both read DECFLOAT(d), so that the target neither
+// compares the string with 0 nor divides by a string.
+void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr,
+                 bool converted = false) {
   const Tokens& divisor = written.tokens;
   static const std::string sqlstate = std::string("'") + mappedSqlstate(exceptionMap, "ZERO_DIVIDE") + "'";
-  auto value = [&](Tokens& to, const Tokens& d) {
-    if (decfloat) words(to, {"DECFLOAT", "("}, line);
+  auto number = [&](Tokens& to, const Tokens& d, bool typed) {
+    if (typed) words(to, {"DECFLOAT", "("}, line);
     append(to, d);
-    if (decfloat) to.push_back(made(")", line));
+    if (typed) to.push_back(made(")", line));
   };
+  auto value = [&](Tokens& to, const Tokens& d) { number(to, d, decfloat || converted); };
   if (isNonZeroNumber(divisor)) return value(out, divisor);
   auto guard = [&](Tokens& to, const Tokens& d) {
     to.push_back(made("CASE", line));
-    append(to, zeroTest ? *zeroTest : d);
+    number(to, zeroTest ? *zeroTest : d, converted);
     words(to, {"WHEN", "0", "THEN", "RAISE_ERROR", "(", sqlstate.c_str(), ",", "'division by zero'", ")", "ELSE"},
           line);
     value(to, d);
@@ -308,11 +320,12 @@ struct CallParts {
   std::vector<int> arguments;   // ITEMS nodes
   std::vector<Value> values;    // their forms
   std::vector<Tokens> written;  // the same forms' tokens
+  mutable bool group = false;   // whether the form written is one group in parentheses
 };
 
 // Whether a value can be NULL: not a literal of some characters, a number,
-// CHR of a number, NVL or COALESCE ending in such a value, or a joining of
-// strings one of which is such.
+// CHR of a number, a call NULL only with its last argument (NVL, COALESCE)
+// ending in such a value, or a joining of strings one of which is such.
 bool mayBeNull(const expr::Tree& tree, int node) {
   const expr::Node& n = tree[node];
   if (n.kind == expr::Kind::ITEMS) {
@@ -329,10 +342,10 @@ bool mayBeNull(const expr::Tree& tree, int node) {
     return false;  // a value the rewriting wrote as one token
   std::vector<ListCharacter> characters;
   if (literalCharacters(tree, node, &characters)) return false;
-  if (n.kind == expr::Kind::CALL && n.closed && tree.childCount(node) >= 2 &&
-      (textIs(tree.firstToken(node), "NVL") || textIs(tree.firstToken(node), "COALESCE")) &&
-      tree.length(tree.child(node, 0)) == 1)
-    return mayBeNull(tree, tree.child(node, tree.childCount(node) - 1));
+  if (n.kind == expr::Kind::CALL && n.closed && tree.childCount(node) >= 2 && tree.length(tree.child(node, 0)) == 1) {
+    const BuiltinFunction* row = builtinNamed(textOf(tree.firstToken(node)));
+    if (row && (row->facts & fact::NULL_WITH_LAST)) return mayBeNull(tree, tree.child(node, tree.childCount(node) - 1));
+  }
   // a || b || c, one piece of which is never NULL
   if (n.kind == expr::Kind::BINARY && n.op == expr::Op::CONCAT && codeOf(tree.token(n.at)) == T_CONCAT)
     return mayBeNull(tree, tree.child(node, 0)) && mayBeNull(tree, tree.child(node, 1));
@@ -418,7 +431,7 @@ bool pushTranslate(Tokens& out, const CallParts& call, int line) {
     value = next;
   }
   if (value == arguments[0])
-    pushOperand(out, value, line);
+    call.group = pushOperand(out, call.values[0], line);
   else
     append(out, value);
   return true;
@@ -435,7 +448,7 @@ bool pushReplace(Tokens& out, const CallParts& call, int line) {
   if (call.arguments.size() != 3) return false;
   Tokens source = arguments[0], search = arguments[1], replacement = arguments[2];
   if (isNullLiteral(search, 0, search.size())) {
-    pushOperand(out, source, line);
+    call.group = pushOperand(out, call.values[0], line);
     return true;
   }
   bool removed = isNullLiteral(replacement, 0, replacement.size());
@@ -578,7 +591,8 @@ bool stringResultsWritten(const BuiltinFunction& row, const CallParts& call, std
   return changed;
 }
 
-// NVL(s, 0) and NVL2(e, s, 0) of a string s: NVL(s, '0').
+// NVL(s, 0), NVL2(e, s, 0) and COALESCE(s, 0, t) of a string s, the
+// numeric literals written as strings: NVL(s, '0').
 bool pushFirstResultType(Tokens& out, const BuiltinFunction& row, const CallParts& call, int line) {
   std::vector<Tokens> arguments = call.written;
   if (!stringResultsWritten(row, call, arguments, line)) return false;
@@ -619,7 +633,8 @@ bool pushDecode(Tokens& out, const BuiltinFunction& row, const CallParts& call, 
 
 // REGEXP_REPLACE(s, p, '') removes the matches in PL/SQL, as the target's
 // REGEXP_REPLACE(s, p) does; NULL or empty flags are PL/SQL's default
-// match, the target's 'c'; REGEXP_LIKE's flags come after a start. A
+// match, the target's 'c'; a row's flags come after a start where its
+// facts say so (REGEXP_LIKE's). A
 // replacement that other arguments follow is recorded (functions.cpp).
 bool pushRegexp(Tokens& out, const BuiltinFunction& row, const CallParts& call, int line) {
   std::vector<Tokens> arguments = call.written;
@@ -635,10 +650,10 @@ bool pushRegexp(Tokens& out, const BuiltinFunction& row, const CallParts& call, 
     arguments.pop_back();
     changed = true;
   }
-  // The target reads a third argument of REGEXP_LIKE as the start of the
+  // The target reads the argument at the flags' place as the start of the
   // search: PL/SQL's flags follow the start 1, where the search begins.
-  if (std::strcmp(row.name, "REGEXP_LIKE") == 0 && arguments.size() == 3) {
-    arguments.insert(arguments.begin() + 2, Tokens{made("1", line)});
+  if ((row.facts & fact::FLAGS_AFTER_START) && arguments.size() == flags + 1) {
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(flags), Tokens{made("1", line)});
     changed = true;
   }
   if (!changed) return false;
@@ -686,6 +701,7 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
         return true;
       }
       // Both logarithms are DOUBLE: the quotient is not the integer one.
+      call.group = true;
       out.push_back(made("(", line));
       pushCall(out, "LN", {arguments[1]}, line);
       out.push_back(made("/", line));
@@ -701,6 +717,7 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
     case FunctionRule::DECODE_NULLS:
       return pushDecode(out, row, call, line, state);
     case FunctionRule::FIRST_RESULT_TYPE:
+    case FunctionRule::EVERY_RESULT_TYPE:
       return pushFirstResultType(out, row, call, line);
     case FunctionRule::REGEXP_NULLS:
       return pushRegexp(out, row, call, line);
@@ -860,7 +877,10 @@ class ExactWriter {
     // A call without arguments has one empty argument, as it is read.
     if (parts.arguments.empty()) parts.written.emplace_back();
     noQuery_ -= aggregate;
-    if (pushFunctionForm(out, *row, parts, state_)) return;
+    if (pushFunctionForm(out, *row, parts, state_)) {
+      if (parts.group) groupForm_ = node;
+      return;
+    }
     write(callee, out);
     out.push_back(tree_.token(n.at));
     for (size_t k = 0; k < parts.arguments.size(); ++k) {
@@ -876,16 +896,23 @@ class ExactWriter {
     Value v;
     write(node, v.tokens);
     v.length = flatLength(v.tokens);
-    // A subquery's parentheses are its own.
-    size_t size = v.tokens.size();
-    v.group = size >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == size - 1 &&
-              expr::wordOf(v.tokens[1]) != expr::Word::SELECT;
+    v.group = writesGroup(node);
     if (v.length > kSplicedAbove) v.tokens = {spliceToken(std::move(v.tokens), v.length)};
     v.tree = &tree_;
     v.node = node;
     v.state = state_;
     v.inQuery = noQuery_ == 0;
     return v;
+  }
+
+  // Whether a node, written, is one group in parentheses: a group of the
+  // source (a subquery's parentheses are its own), or a call whose form is
+  // one.
+  bool writesGroup(int node) {
+    for (int one; tree_[node].kind == expr::Kind::ITEMS && (one = tree_.only(node)) >= 0;) node = one;
+    const expr::Node& n = tree_[node];
+    if (n.kind == expr::Kind::CALL) return groupForm_ == node;
+    return n.kind == expr::Kind::GROUP && n.closed && expr::wordOf(tree_.token(n.at + 1)) != expr::Word::SELECT;
   }
 
   // Whether an operand is one a form may take whole.
@@ -898,25 +925,41 @@ class ExactWriter {
     pushPower(out, value(base), value(exponent), tree_.token(n.at)->line);
   }
 
+  // The type of a node's value, as its declarations and rows tell it; the
+  // types are read at the first question.
+  expr::Type typeOf(int node) {
+    if (!types_) types_.emplace(tree_, scope_, state_);
+    return types_->of(node);
+  }
+
   // a / b: exact, with the divisor guarded; the operand next to the "/"
-  // becomes DECFLOAT when it is one token, else the divisor.
+  // becomes DECFLOAT when it is one token, else the divisor. A string,
+  // which PL/SQL divides as the number it reads, becomes DECFLOAT whole:
+  // the dividend in place of its last token, the divisor before it is
+  // tested.
   void division(int node, Tokens& out) {
     const expr::Node& n = tree_[node];
     int divisor = tree_[n.child].next;
     astNode* slash = tree_.token(n.at);
     int line = slash->line;
-    write(n.child, out);
+    bool leftDone = false;
+    if (tree_.length(n.child) > 1 && typeOf(n.child) == expr::Type::STRING) {
+      Value dividend = value(n.child);
+      pushCall(out, "DECFLOAT", {dividend.inner()}, line);
+      leftDone = true;
+    } else {
+      write(n.child, out);
+    }
     // The left operand's last tokens as they are.
     while (!out.empty() && isSplice(out.back())) {
       Tokens held = spliceOf(out.back()).tokens;
       out.pop_back();
       append(out, held);
     }
-    bool leftDone = false;
     // END closes a CASE (a guarded divisor among them), not a name; nor is
     // a window's name (OVER w) a value.
     uint32_t leftEnd = tree_[n.child].end;
-    if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
+    if (!leftDone && !out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
         !(leftEnd >= 2 && textIs(tree_.token(leftEnd - 2), "OVER")) &&
         !(out.size() >= 2 && textIs(out[out.size() - 2], "."))) {
       astNode* operand = out.back();
@@ -945,7 +988,8 @@ class ExactWriter {
         if (test.twice()) return pushDivisor(out, written, !leftDone, line, &test.tokens);
       }
     }
-    pushDivisor(out, written, !leftDone, line);
+    pushDivisor(out, written, !leftDone, line, nullptr,
+                !isNonZeroNumber(written.tokens) && typeOf(divisor) == expr::Type::STRING);
   }
 
   // The dividend of a divisor that is a quotient in parentheses, (b / e);
@@ -964,7 +1008,9 @@ class ExactWriter {
   const TransformState* state_;
   bool tableFirst_;
   astNode* scope_;
-  int noQuery_ = 0;  // the aggregates, windows and GROUP BY the node written is in
+  std::optional<expr::Types> types_;
+  int noQuery_ = 0;     // the aggregates, windows and GROUP BY the node written is in
+  int groupForm_ = -1;  // the last call whose form is one group in parentheses
 };
 
 }  // namespace
@@ -984,8 +1030,8 @@ bool holdsInexactForm(const astNodeList* tokens) {
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
       if (!row || !hasForm(*row)) continue;
-      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS ||
-                     row->rule == FunctionRule::FORMAT_LOCALE;
+      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::EVERY_RESULT_TYPE ||
+                     row->rule == FunctionRule::REGEXP_NULLS || row->rule == FunctionRule::FORMAT_LOCALE;
       if (!readsOn) return true;
       if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
       if (mayTakeForm(*row, c)) return true;

@@ -35,6 +35,7 @@ enum class FunctionRule {
   POWER_EXACT,           // POWER and ** of an exact base
   DECODE_NULLS,          // DECODE with NULL arguments of a type, results of the first one's type
   FIRST_RESULT_TYPE,     // NVL, NVL2: the later result of the first one's type
+  EVERY_RESULT_TYPE,     // COALESCE: each later argument of the first one's type
   REGEXP_NULLS,          // the regular expressions with a NULL replacement or flags
   EXACT_DIVISION,        // "/" (exactDivisions)
   FORMAT_TEXT,           // CHECKED: a format with text in double quotes
@@ -59,6 +60,8 @@ enum : uint8_t {
   TIMESTAMP_RESULT = 1 << 3,
   DATE_RESULT = 1 << 4,
   NEW_EACH_CALL = 1 << 5,
+  NULL_WITH_LAST = 1 << 6,
+  FLAGS_AFTER_START = 1 << 7,
 };
 }  // namespace fact
 
