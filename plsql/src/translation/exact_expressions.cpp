@@ -5,6 +5,7 @@
 // expressions in assignments, conditions, defaults, loop bounds and SQL
 // statements alike are covered.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <utility>
 #include <vector>
@@ -735,6 +737,55 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
   }
 }
 
+// ---- comparisons ----
+
+// What the value of a call or a name may be, as the row of a built-in
+// says, or the declarations of the run's names: bit 1 a string, bit 2 a
+// number.
+constexpr unsigned kMayBeString = 1, kMayBeNumber = 2;
+unsigned rowKinds(const BuiltinFunction* row) {
+  if (!row) return 0;
+  if (row->type == ResultType::FIRST_RESULT) return kMayBeString | kMayBeNumber;
+  if (row->type == ResultType::STRING) return kMayBeString;
+  return row->type == ResultType::NUMBER || row->type == ResultType::INTEGER ? kMayBeNumber : 0;
+}
+unsigned nameKinds(const astNodeToken* token, bool called, const TransformState* state,
+                   unsigned wanted = kMayBeString | kMayBeNumber) {
+  if (!token || !token->text || !isFunctionNameCode(token->tokenCode)) return 0;
+  const char* text = token->text;
+  if (called) return rowKinds(token->qualified ? functionRowNamed(text) : builtinNamed(text));
+  unsigned kinds = token->qualified ? 0 : rowKinds(builtinNamed(text)) & wanted;
+  std::string_view last = lastPartOf(text);
+  if ((wanted & ~kinds & kMayBeString) && state && state->stringNames.mayHold(last)) kinds |= kMayBeString;
+  if ((wanted & ~kinds & kMayBeNumber) && state &&
+      (state->numberNames.mayHold(last) || state->fixedScaleNames.holds(last) || state->fractionNames.holds(last)))
+    kinds |= kMayBeNumber;
+  return kinds;
+}
+
+// The operand of a comparison (a COMPARE node) that is a string compared
+// with a number, which PL/SQL reads as a number; -1 for none.
+int comparedString(const expr::Tree& tree, const expr::Types& types, int node) {
+  int left = tree[node].child, right = left >= 0 ? tree[left].next : -1;
+  if (right < 0 || tree[right].next >= 0) return -1;
+  expr::Type type = types.of(left);
+  if (type == expr::Type::STRING) return types.isNumber(right) ? left : -1;
+  if (type == expr::Type::NUMBER || type == expr::Type::INTEGER)
+    return types.of(right) == expr::Type::STRING ? right : -1;
+  return -1;
+}
+
+// Whether a tree holds a comparison of a string with a number.
+bool holdsComparedString(const expr::Tree& tree, astNode* scope, const TransformState* state) {
+  std::optional<expr::Types> types;
+  for (int node = 0; node < tree.size(); ++node) {
+    if (tree[node].kind != expr::Kind::BINARY || tree[node].op != expr::Op::COMPARE) continue;
+    if (!types) types.emplace(tree, scope, state);
+    if (comparedString(tree, *types, node) >= 0) return true;
+  }
+  return false;
+}
+
 // ---- the tree in its exact form ----
 
 // Writes the tree of a token list with the forms above in place: a call of
@@ -785,6 +836,7 @@ class ExactWriter {
         if (n.op == expr::Op::POWER && codeOf(tree_.token(n.at)) == '*' && codeOf(tree_.token(n.at + 1)) == '*')
           return power(node, out);
         if (n.op == expr::Op::DIVIDE && codeOf(tree_.token(n.at)) == '/') return division(node, out);
+        if (n.op == expr::Op::COMPARE && node != assignment_ && comparison(node, out)) return;
         [[fallthrough]];
       case expr::Kind::WINDOW:
         noQuery_ += n.kind == expr::Kind::WINDOW;
@@ -809,6 +861,7 @@ class ExactWriter {
   // are where no query may stand.
   void items(int node, Tokens& out) {
     bool grouping = false;
+    bool assigning = false;  // the columns an UPDATE's SET gives values, up to its next clause
     for (int c = tree_[node].child; c >= 0; c = tree_[c].next) {
       if (tree_[c].kind == expr::Kind::TOKEN) {
         astNode* token = tree_.firstToken(c);
@@ -821,6 +874,9 @@ class ExactWriter {
           grouping = false;
           --noQuery_;
         }
+        assigning = textIs(token, "SET") || (assigning && textIs(token, ","));
+      } else if (assigning && tree_[c].kind == expr::Kind::BINARY && tree_[c].op == expr::Op::COMPARE) {
+        assignment_ = c;
       }
       write(c, out);
     }
@@ -932,6 +988,38 @@ class ExactWriter {
     return types_->of(node);
   }
 
+  // Whether a node is a string; a name that no string's declaration or row
+  // names is told at one look.
+  bool isString(int node) {
+    const expr::Node& n = tree_[node];
+    if (n.kind == expr::Kind::NAME && n.end - n.begin == 1) {
+      const astNode* token = tree_.token(n.begin);
+      const astNodeToken* name = token && token->kind == AST_TOKEN ? nodeAs<const astNodeToken>(token) : nullptr;
+      if (name && !(nameKinds(name, false, withTypedColumns(state_)) & kMayBeString)) return false;
+    }
+    return typeOf(node) == expr::Type::STRING;
+  }
+
+  // a = b of a string and a number: PL/SQL compares the number the string
+  // reads as, the target may compare otherwise or refuse the operands. The
+  // string is written DECFLOAT(s); false for any other comparison.
+  bool comparison(int node, Tokens& out) {
+    if (!types_) types_.emplace(tree_, scope_, state_);
+    int string = comparedString(tree_, *types_, node);
+    if (string < 0) return false;
+    int left = tree_[node].child, right = tree_[left].next;
+    for (int c = left; c >= 0; c = tree_[c].next) {
+      if (c == right) copy(tree_[left].end, tree_[right].begin, out);
+      if (c != string) {
+        write(c, out);
+        continue;
+      }
+      Value operand = value(c);
+      pushCall(out, "DECFLOAT", {operand.inner()}, tree_.token(tree_[node].at)->line);
+    }
+    return true;
+  }
+
   // a / b: exact, with the divisor guarded; the operand next to the "/"
   // becomes DECFLOAT when it is one token, else the divisor. A string,
   // which PL/SQL divides as the number it reads, becomes DECFLOAT whole:
@@ -943,7 +1031,7 @@ class ExactWriter {
     astNode* slash = tree_.token(n.at);
     int line = slash->line;
     bool leftDone = false;
-    if (tree_.length(n.child) > 1 && typeOf(n.child) == expr::Type::STRING) {
+    if (tree_.length(n.child) > 1 && isString(n.child)) {
       Value dividend = value(n.child);
       pushCall(out, "DECFLOAT", {dividend.inner()}, line);
       leftDone = true;
@@ -988,8 +1076,7 @@ class ExactWriter {
         if (test.twice()) return pushDivisor(out, written, !leftDone, line, &test.tokens);
       }
     }
-    pushDivisor(out, written, !leftDone, line, nullptr,
-                !isNonZeroNumber(written.tokens) && typeOf(divisor) == expr::Type::STRING);
+    pushDivisor(out, written, !leftDone, line, nullptr, !isNonZeroNumber(written.tokens) && isString(divisor));
   }
 
   // The dividend of a divisor that is a quotient in parentheses, (b / e);
@@ -1011,14 +1098,140 @@ class ExactWriter {
   std::optional<expr::Types> types_;
   int noQuery_ = 0;     // the aggregates, windows and GROUP BY the node written is in
   int groupForm_ = -1;  // the last call whose form is one group in parentheses
+  int assignment_ = -1;  // the last "column = value" of an UPDATE's SET, which compares nothing
 };
+
+// What one operand of a comparison may be, told from the tokens next to its
+// operator (`near`, and `beyond` it) before the list's tree is read: a
+// literal, SQLCODE, a name declared with a type of either (or anchored by
+// %TYPE, or a column of a table the run creates) or a built-in's call or
+// value is what its type or row says (`called`: the name of the call that
+// the left operand's ")" closes, or null for a group); one of arithmetic is
+// no string; one those tokens do not tell (a group, a CASE, a joining by
+// ||) may be either.
+unsigned operandKinds(const astNode* near, const astNode* beyond, bool left, const astNode* called,
+                      const TransformState* state, unsigned wanted = kMayBeString | kMayBeNumber) {
+  const astNodeToken* token = near && near->kind == AST_TOKEN ? nodeAs<const astNodeToken>(near) : nullptr;
+  const char* text = token ? token->text : nullptr;
+  if (!text || !text[0]) return 0;
+  const char* next = textOf(beyond);
+  if (codeOf(beyond) == T_CONCAT || (left ? textIs(near, "END") : spans::isOpen(near) || textIs(near, "CASE")))
+    return kMayBeString | kMayBeNumber;
+  bool sign = !text[1] && (text[0] == '+' || text[0] == '-');
+  if ((!left && sign) || (next && !next[1] && (next[0] == '+' || next[0] == '-' || next[0] == '*' || next[0] == '/')))
+    return kMayBeNumber;
+  if (left && spans::isClose(near)) {
+    const astNodeToken* name = called && called->kind == AST_TOKEN ? nodeAs<const astNodeToken>(called) : nullptr;
+    return name && isFunctionNameCode(name->tokenCode) ? nameKinds(name, true, state) : kMayBeString | kMayBeNumber;
+  }
+  switch (token->tokenCode) {
+    case T_STRING:
+      return text[0] == '\'' && std::strcmp(text, "''") != 0 ? kMayBeString : 0;
+    case T_DIGITS:
+    case T_NUMERICNO:
+    case T_SQLCODE:
+      return kMayBeNumber;
+    default:
+      return nameKinds(token, !left && spans::isOpen(beyond), state, wanted);
+  }
+}
+
+// Whether a token next to a comparison's operand binds it no closer than
+// the comparison: a word that joins conditions or begins a clause, another
+// keyword, a comma, a parenthesis, or no token.
+bool isLoose(const astNode* token) {
+  if (!token) return true;
+  switch (expr::wordOf(token)) {
+    case expr::Word::OPEN:
+    case expr::Word::CLOSE:
+    case expr::Word::COMMA:
+    case expr::Word::AND:
+    case expr::Word::OR:
+    case expr::Word::NOT:
+    case expr::Word::THEN:
+    case expr::Word::WHEN:
+    case expr::Word::ELSE:
+    case expr::Word::KEYWORD:
+    case expr::Word::OTHER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the comparison whose operator is at `at` of `list` may be of a
+// string and a number. The tokens before it are read again from the list's
+// start (most lists compare once, if at all): the two before the operator,
+// and the token before the "(" that a ")" before it closes, a call's name
+// or what stands before a group.
+bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
+  state = withTypedColumns(state);
+  const astNode* opened[16] = {};
+  size_t depth = 0;
+  const astNode* called = nullptr;
+  const astNode* previous = nullptr;
+  const astNode* beforePrevious = nullptr;
+  for (const astListCell* c = listCells(list); c && c != at;
+       beforePrevious = previous, previous = c->value, c = c->next) {
+    if (spans::isOpen(c->value)) {
+      if (depth < std::size(opened)) opened[depth] = previous;
+      ++depth;
+    } else if (spans::isClose(c->value) && depth > 0) {
+      called = depth <= std::size(opened) ? opened[depth - 1] : nullptr;
+      --depth;
+    }
+  }
+  const astNode* next = at->next ? at->next->value : nullptr;
+  const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
+  unsigned left = operandKinds(previous, beforePrevious, true, called, state);
+  if (!left) return false;
+  unsigned wanted = (left & kMayBeString ? kMayBeNumber : 0) | (left & kMayBeNumber ? kMayBeString : 0);
+  unsigned right = operandKinds(next, afterNext, false, nullptr, state, wanted);
+  if (!((left & kMayBeString) && (right & kMayBeNumber)) && !((left & kMayBeNumber) && (right & kMayBeString)))
+    return false;
+  // Two operands of a token each, between tokens that bind no closer than
+  // the comparison: their declarations tell, without the list's tree.
+  expr::Word leftWord = expr::wordOf(previous), rightWord = expr::wordOf(next);
+  if (!isLoose(beforePrevious) || !isLoose(afterNext) ||
+      (leftWord != expr::Word::NAME && leftWord != expr::Word::LITERAL) ||
+      (rightWord != expr::Word::NAME && rightWord != expr::Word::LITERAL))
+    return true;
+  thread_local expr::Tokens three;
+  thread_local expr::Tree tree;
+  three.assign({const_cast<astNode*>(previous), at->value, const_cast<astNode*>(next)});
+  tree.read(three);
+  int comparison = tree.only(tree.root());
+  if (comparison < 0 || tree[comparison].kind != expr::Kind::BINARY || tree[comparison].op != expr::Op::COMPARE)
+    return true;
+  expr::Types types(tree, const_cast<astNodeList*>(list), state);
+  return comparedString(tree, types, comparison) >= 0;
+}
+
+// The first characters of the operators that may take a form or be a
+// comparison's, so that most tokens are passed over at one look.
+constexpr std::array<bool, 256> kOperatorStarts = [] {
+  std::array<bool, 256> starts{};
+  for (unsigned char c : std::string_view("/*=<>!^~")) starts[c] = true;
+  return starts;
+}();
+
+// Whether a token is a comparison's operator: = <> != ^= ~= < > <= >=.
+bool isComparisonText(const char* text) {
+  char first = text[0], second = first ? text[1] : 0;
+  if (second && text[2]) return false;
+  if (first == '=') return !second;
+  if (first == '<' || first == '>') return !second || second == '=' || (first == '<' && second == '>');
+  return (first == '!' || first == '^' || first == '~') && second == '=';
+}
 
 }  // namespace
 
 namespace rewrite {
 
-bool holdsInexactForm(const astNodeList* tokens) {
+bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bool* comparedOnly) {
   const astNode* previous = nullptr;
+  bool compared = false;
+  if (comparedOnly) *comparedOnly = false;
   // Rows whose form no later token allows: none after a later call either,
   // so that nested calls do not read the list's rest again each.
   const BuiltinFunction* formless[4] = {};
@@ -1026,7 +1239,12 @@ bool holdsInexactForm(const astNodeList* tokens) {
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
     if (!text) continue;
-    if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
+    if (kOperatorStarts[static_cast<unsigned char>(text[0])]) {
+      // No operator names a call.
+      if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
+      if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
+      continue;
+    }
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
       if (!row || !hasForm(*row)) continue;
@@ -1038,10 +1256,11 @@ bool holdsInexactForm(const astNodeList* tokens) {
       if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
     }
   }
-  return false;
+  if (comparedOnly) *comparedOnly = compared;
+  return compared;
 }
 
-astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
+astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly) {
   if (!tokens || tokens->kind != AST_LIST) return tokens;
   // The storage of one list's reading serves the next.
   thread_local Tokens in, out;
@@ -1050,6 +1269,8 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
   out.clear();
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
+  // Most comparisons are of one type: the list stays as it is.
+  if (comparedOnly && !holdsComparedString(tree, tokens, state)) return tokens;
   splices.clear();
   aggregatesOf = nullptr;
   ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);
