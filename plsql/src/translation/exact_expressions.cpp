@@ -1166,6 +1166,12 @@ bool isLoose(const astNode* token) {
 // or what stands before a group.
 bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
   state = withTypedColumns(state);
+  // The right operand first: most are literals, which tell what the left
+  // one must be before its names are looked up or the list read again.
+  const astNode* next = at->next ? at->next->value : nullptr;
+  const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
+  unsigned right = operandKinds(next, afterNext, false, nullptr, state);
+  if (!right) return false;
   const astNode* opened[16] = {};
   size_t depth = 0;
   const astNode* called = nullptr;
@@ -1181,12 +1187,8 @@ bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, 
       --depth;
     }
   }
-  const astNode* next = at->next ? at->next->value : nullptr;
-  const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
-  unsigned left = operandKinds(previous, beforePrevious, true, called, state);
-  if (!left) return false;
-  unsigned wanted = (left & kMayBeString ? kMayBeNumber : 0) | (left & kMayBeNumber ? kMayBeString : 0);
-  unsigned right = operandKinds(next, afterNext, false, nullptr, state, wanted);
+  unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
+  unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
   if (!((left & kMayBeString) && (right & kMayBeNumber)) && !((left & kMayBeNumber) && (right & kMayBeString)))
     return false;
   // Two operands of a token each, between tokens that bind no closer than
