@@ -70,6 +70,59 @@ const SoundCase kCases[] = {
              "  SET half = INSTR4(s, ',', - 1);\n"
              "  DELETE FROM emp WHERE SUBSTR4(code, - 2) = '01';\n"),
      ""},
+    // A string operand is divided as the number PL/SQL reads it: a
+    // dividend of more than one token becomes DECFLOAT whole, a string
+    // divisor is DECFLOAT before it is tested for zero and divided by; an
+    // operand of unknown type keeps the form of any operand.
+    {"ExactDivisionOfStrings", false,
+     "DECLARE\n  s VARCHAR2(10);\n  n NUMBER;\nBEGIN\n"
+     "  n := SUBSTR(s, 1, 2) / 4 + (s || '0') / n + s / 2;\n"
+     "  n := n / s + LENGTH(s) / s + n / UPPER(s);\n"
+     "  n := SUBSTR(s, 2) / SUBSTR(s, 1) + g(s) / 4 + n / g(s);\n"
+     "END;\n/\n",
+     anonymousBlock(
+         "  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n"
+         "  SET n = DECFLOAT(SUBSTR4(s, 1, 2)) / 4 + DECFLOAT(s || '0') / CASE n WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE n END + DECFLOAT(s) / 2;\n"
+         "  SET n = DECFLOAT(n) / CASE DECFLOAT(s) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "DECFLOAT(s) END + LENGTH4(s) / CASE DECFLOAT(s) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
+         "DECFLOAT(s) END + DECFLOAT(n) / CASE DECFLOAT(UPPER(s)) WHEN 0 THEN RAISE_ERROR('22012', 'division by "
+         "zero') ELSE DECFLOAT(UPPER(s)) END;\n"
+         "  SET n = DECFLOAT(SUBSTR4(s, 2)) / CASE DECFLOAT(SUBSTR4(s, 1)) WHEN 0 THEN RAISE_ERROR('22012', "
+         "'division by zero') ELSE DECFLOAT(SUBSTR4(s, 1)) END + g(s) / DECFLOAT(4) + DECFLOAT(n) /(SELECT CASE "
+         "SYSZULINTERNAL_DIVISOR WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR "
+         "END FROM(VALUES(g(s))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR));\n"),
+     ""},
+    // A string compared with a number is compared as the number PL/SQL
+    // reads it: the string becomes DECFLOAT, in conditions, loops, CASE and
+    // queries over a table the run creates; a parameter, a record's field
+    // and a call of a string's row are strings too. Strings or numbers
+    // alike, a name of no known type, and a SET's column stay as written.
+    {"StringsComparedWithNumbers", false,
+     "CREATE TABLE t (code VARCHAR2(10), qty NUMBER);\n/\n"
+     "CREATE OR REPLACE PROCEDURE p(a VARCHAR2, b NUMBER) IS\n"
+     "  s VARCHAR2(10);\n  t2 VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\n"
+     "BEGIN\n"
+     "  IF s = 1 OR n < '5' OR SUBSTR(s, 1, 2) > n OR (s || 'x') <> 2 OR 1 = s THEN NULL; END IF;\n"
+     "  IF s = t2 OR n = 1 OR u = 1 OR a >= b THEN NULL; END IF;\n"
+     "  SELECT qty INTO x FROM t WHERE code = 2 AND qty = '3';\n"
+     "  UPDATE t SET code = 1 WHERE code = n;\n"
+     "  WHILE s != -1 LOOP EXIT WHEN s = n; END LOOP;\n"
+     "  x := CASE WHEN s = 1 THEN 1 ELSE 0 END;\n"
+     "END;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE p(\nIN a VARCHAR2(4096), \nIN b NUMBER) SPECIFIC p\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE s VARCHAR2(10);\n  DECLARE t2 VARCHAR2(10);\n  DECLARE n NUMBER;\n  DECLARE x NUMBER;\n\n"
+     "  IF DECFLOAT(s) = 1 OR n < DECFLOAT('5') OR DECFLOAT(SUBSTR4(s, 1, 2)) > n OR DECFLOAT(s || 'x') <> 2 OR 1 = "
+     "DECFLOAT(s) THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n\n"
+     "  IF s = t2 OR n = 1 OR u = 1 OR DECFLOAT(a) >= b THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n"
+     "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
+     "  SELECT qty INTO x FROM t WHERE DECFLOAT(code) = 2 AND qty = DECFLOAT('3');\n  END;\n"
+     "  UPDATE t SET code = 1 WHERE code = n;\n\n"
+     "  SYSZULINTERNAL_00000001: WHILE DECFLOAT(s) != - 1 DO\n"
+     "  IF DECFLOAT(s) = n THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n  END WHILE;\n\n"
+     "  SET x = CASE WHEN DECFLOAT(s) = 1 THEN 1 ELSE 0 END;\n  END@\n\n\n",
+     "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
     // A loop's condition takes its exact forms as every written expression
     // does: the last pass goes over it in the emitter's order.
     {"ExactFormsInALoopCondition", false,

@@ -329,6 +329,29 @@ const SoundCase kCases[] = {
                     "  SET s = DECODE(n, 1, s, 2, '1.5') || DECODE(n, 1, s, n);\n"),
      "NVL of a string result and a later numeric value not supported|2|5|NVL|NVL\n"
      "DECODE of a string result and a later numeric value not supported|2|6|DECODE|DECODE\n"},
+    // COALESCE takes the first argument's type as NVL does: a numeric
+    // literal in any later place after a string is PL/SQL's text of it,
+    // another number is recorded; a number first keeps the numbers. One
+    // that ends in a string literal is never NULL, as NVL's is not.
+    {"NumbersAfterAStringOfCoalesce", false,
+     "DECLARE\n"
+     "  s VARCHAR2(10);\n"
+     "  t VARCHAR2(10);\n"
+     "  n NUMBER;\n"
+     "BEGIN\n"
+     "  s := COALESCE(s, 0) || COALESCE(s, t, -1.50) || COALESCE(SUBSTR(s, 2), 7, t) || COALESCE(n, 0, 1);\n"
+     "  s := COALESCE(s, n) || COALESCE(t, 2, n) || COALESCE(u, 0);\n"
+     "  s := REPLACE(s, ',', COALESCE(t, s, '-'));\n"
+     "END;\n",
+     anonymousBlock("  DECLARE s VARCHAR2(10);\n"
+                    "  DECLARE t VARCHAR2(10);\n"
+                    "  DECLARE n NUMBER;\n"
+                    "  SET s = COALESCE(s, '0') || COALESCE(s, t, '-1.5') || COALESCE(SUBSTR4(s, 2), '7', t) || "
+                    "COALESCE(n, 0, 1);\n"
+                    "  SET s = COALESCE(s, n) || COALESCE(t, '2', n) || COALESCE(u, 0);\n"
+                    "  SET s = REPLACE(s, ',', COALESCE(t, s, '-'));\n"),
+     "COALESCE of a string result and a later numeric value not supported|2|7|COALESCE|COALESCE\n"
+     "COALESCE of a string result and a later numeric value not supported|2|7|COALESCE|COALESCE\n"},
     // The first result's type is told from the declarations of a package's
     // variables and a routine's parameters, in PL/SQL and in SQL; a call
     // with named arguments stays as written, its NULL replacement recorded.

@@ -5,18 +5,22 @@
 // expressions in assignments, conditions, defaults, loop bounds and SQL
 // statements alike are covered.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <utility>
 #include <vector>
 
 #include "ast.h"
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "findings.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
@@ -152,17 +156,6 @@ bool isOneOperand(const Tokens& tokens) {
   return isWholeOperand(tree, wholeExpression(tree), false);
 }
 
-// The tokens as one operand: as they stand when they are one, else in
-// parentheses.
-void pushOperand(Tokens& out, const Tokens& tokens, int line) {
-  bool whole = isOneOperand(tokens);
-  // Its own tokens, so that what is written around it sees them as they are.
-  if (whole && tokens.size() == 1 && isSplice(tokens[0])) return append(out, spliceOf(tokens[0]).tokens);
-  if (!whole) out.push_back(made("(", line));
-  append(out, tokens);
-  if (!whole) out.push_back(made(")", line));
-}
-
 bool isNonZeroNumber(const Tokens& value) {
   size_t at = !value.empty() && (textIs(value[0], "-") || textIs(value[0], "+")) ? 1 : 0;
   if (value.size() != at + 1) return false;
@@ -253,6 +246,22 @@ struct Value {
   }
 };
 
+// The value's tokens as one operand: as they stand when they are one, else
+// in parentheses; whether what is written is one group (not a query's).
+bool pushOperand(Tokens& out, const Value& value, int line) {
+  const Tokens& tokens = value.tokens;
+  bool whole = isOneOperand(tokens);
+  // Its own tokens, so that what is written around it sees them as they are.
+  if (whole && tokens.size() == 1 && isSplice(tokens[0])) {
+    append(out, spliceOf(tokens[0]).tokens);
+    return value.group;
+  }
+  if (!whole) out.push_back(made("(", line));
+  append(out, tokens);
+  if (!whole) out.push_back(made(")", line));
+  return whole ? value.group : tokens.empty() || expr::wordOf(tokens[0]) != expr::Word::SELECT;
+}
+
 // An argument that holds a call of a routine with effects (a function of
 // the run, a sequence, a random value) cannot be written twice; a scalar
 // query over one row binds its values to columns, which `body` names:
@@ -283,18 +292,23 @@ void pushBound(Tokens& out, const std::vector<std::pair<Tokens, const char*>>& v
 // SQLSTATE the one that the exception map gives ZERO_DIVIDE, so that its
 // handlers take the error. A divisor that holds a call is evaluated once,
 // and a long one written once: the CASE reads it from a query over one row.
-void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr) {
+// A string divisor is a number in PL/SQL before it is tested or divided
+// by: `converted`, both read DECFLOAT(d), so that the target neither
+// compares the string with 0 nor divides by a string.
+void pushDivisor(Tokens& out, const Value& written, bool decfloat, int line, const Tokens* zeroTest = nullptr,
+                 bool converted = false) {
   const Tokens& divisor = written.tokens;
   static const std::string sqlstate = std::string("'") + mappedSqlstate(exceptionMap, "ZERO_DIVIDE") + "'";
-  auto value = [&](Tokens& to, const Tokens& d) {
-    if (decfloat) words(to, {"DECFLOAT", "("}, line);
+  auto number = [&](Tokens& to, const Tokens& d, bool typed) {
+    if (typed) words(to, {"DECFLOAT", "("}, line);
     append(to, d);
-    if (decfloat) to.push_back(made(")", line));
+    if (typed) to.push_back(made(")", line));
   };
+  auto value = [&](Tokens& to, const Tokens& d) { number(to, d, decfloat || converted); };
   if (isNonZeroNumber(divisor)) return value(out, divisor);
   auto guard = [&](Tokens& to, const Tokens& d) {
     to.push_back(made("CASE", line));
-    append(to, zeroTest ? *zeroTest : d);
+    number(to, zeroTest ? *zeroTest : d, converted);
     words(to, {"WHEN", "0", "THEN", "RAISE_ERROR", "(", sqlstate.c_str(), ",", "'division by zero'", ")", "ELSE"},
           line);
     value(to, d);
@@ -321,11 +335,12 @@ struct CallParts {
   std::vector<int> arguments;   // ITEMS nodes
   std::vector<Value> values;    // their forms
   std::vector<Tokens> written;  // the same forms' tokens
+  mutable bool group = false;   // whether the form written is one group in parentheses
 };
 
 // Whether a value can be NULL: not a literal of some characters, a number,
-// CHR of a number, NVL or COALESCE ending in such a value, or a joining of
-// strings one of which is such.
+// CHR of a number, a call NULL only with its last argument (NVL, COALESCE)
+// ending in such a value, or a joining of strings one of which is such.
 bool mayBeNull(const expr::Tree& tree, int node) {
   const expr::Node& n = tree[node];
   if (n.kind == expr::Kind::ITEMS) {
@@ -342,10 +357,10 @@ bool mayBeNull(const expr::Tree& tree, int node) {
     return false;  // a value the rewriting wrote as one token
   std::vector<ListCharacter> characters;
   if (literalCharacters(tree, node, &characters)) return false;
-  if (n.kind == expr::Kind::CALL && n.closed && tree.childCount(node) >= 2 &&
-      (textIs(tree.firstToken(node), "NVL") || textIs(tree.firstToken(node), "COALESCE")) &&
-      tree.length(tree.child(node, 0)) == 1)
-    return mayBeNull(tree, tree.child(node, tree.childCount(node) - 1));
+  if (n.kind == expr::Kind::CALL && n.closed && tree.childCount(node) >= 2 && tree.length(tree.child(node, 0)) == 1) {
+    const BuiltinFunction* row = builtinNamed(textOf(tree.firstToken(node)));
+    if (row && (row->facts & fact::NULL_WITH_LAST)) return mayBeNull(tree, tree.child(node, tree.childCount(node) - 1));
+  }
   // a || b || c, one piece of which is never NULL
   if (n.kind == expr::Kind::BINARY && n.op == expr::Op::CONCAT && codeOf(tree.token(n.at)) == T_CONCAT)
     return mayBeNull(tree, tree.child(node, 0)) && mayBeNull(tree, tree.child(node, 1));
@@ -431,7 +446,7 @@ bool pushTranslate(Tokens& out, const CallParts& call, int line) {
     value = next;
   }
   if (value == arguments[0])
-    pushOperand(out, value, line);
+    call.group = pushOperand(out, call.values[0], line);
   else
     append(out, value);
   return true;
@@ -448,7 +463,7 @@ bool pushReplace(Tokens& out, const CallParts& call, int line) {
   if (call.arguments.size() != 3) return false;
   Tokens source = arguments[0], search = arguments[1], replacement = arguments[2];
   if (isNullLiteral(search, 0, search.size())) {
-    pushOperand(out, source, line);
+    call.group = pushOperand(out, call.values[0], line);
     return true;
   }
   bool removed = isNullLiteral(replacement, 0, replacement.size());
@@ -591,7 +606,8 @@ bool stringResultsWritten(const BuiltinFunction& row, const CallParts& call, std
   return changed;
 }
 
-// NVL(s, 0) and NVL2(e, s, 0) of a string s: NVL(s, '0').
+// NVL(s, 0), NVL2(e, s, 0) and COALESCE(s, 0, t) of a string s, the
+// numeric literals written as strings: NVL(s, '0').
 bool pushFirstResultType(Tokens& out, const BuiltinFunction& row, const CallParts& call, int line) {
   std::vector<Tokens> arguments = call.written;
   if (!stringResultsWritten(row, call, arguments, line)) return false;
@@ -632,7 +648,8 @@ bool pushDecode(Tokens& out, const BuiltinFunction& row, const CallParts& call, 
 
 // REGEXP_REPLACE(s, p, '') removes the matches in PL/SQL, as the target's
 // REGEXP_REPLACE(s, p) does; NULL or empty flags are PL/SQL's default
-// match, the target's 'c'; REGEXP_LIKE's flags come after a start. A
+// match, the target's 'c'; a row's flags come after a start where its
+// facts say so (REGEXP_LIKE's). A
 // replacement that other arguments follow is recorded (functions.cpp).
 bool pushRegexp(Tokens& out, const BuiltinFunction& row, const CallParts& call, int line) {
   std::vector<Tokens> arguments = call.written;
@@ -648,10 +665,10 @@ bool pushRegexp(Tokens& out, const BuiltinFunction& row, const CallParts& call, 
     arguments.pop_back();
     changed = true;
   }
-  // The target reads a third argument of REGEXP_LIKE as the start of the
+  // The target reads the argument at the flags' place as the start of the
   // search: PL/SQL's flags follow the start 1, where the search begins.
-  if (std::strcmp(row.name, "REGEXP_LIKE") == 0 && arguments.size() == 3) {
-    arguments.insert(arguments.begin() + 2, Tokens{made("1", line)});
+  if ((row.facts & fact::FLAGS_AFTER_START) && arguments.size() == flags + 1) {
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(flags), Tokens{made("1", line)});
     changed = true;
   }
   if (!changed) return false;
@@ -699,6 +716,7 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
         return true;
       }
       // Both logarithms are DOUBLE: the quotient is not the integer one.
+      call.group = true;
       out.push_back(made("(", line));
       pushCall(out, "LN", {arguments[1]}, line);
       out.push_back(made("/", line));
@@ -714,6 +732,7 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
     case FunctionRule::DECODE_NULLS:
       return pushDecode(out, row, call, line, state);
     case FunctionRule::FIRST_RESULT_TYPE:
+    case FunctionRule::EVERY_RESULT_TYPE:
       return pushFirstResultType(out, row, call, line);
     case FunctionRule::REGEXP_NULLS:
       return pushRegexp(out, row, call, line);
@@ -729,6 +748,55 @@ bool pushFunctionForm(Tokens& out, const BuiltinFunction& row, const CallParts& 
     default:
       return false;
   }
+}
+
+// ---- comparisons ----
+
+// What the value of a call or a name may be, as the row of a built-in
+// says, or the declarations of the run's names: bit 1 a string, bit 2 a
+// number.
+constexpr unsigned kMayBeString = 1, kMayBeNumber = 2;
+unsigned rowKinds(const BuiltinFunction* row) {
+  if (!row) return 0;
+  if (row->type == ResultType::FIRST_RESULT) return kMayBeString | kMayBeNumber;
+  if (row->type == ResultType::STRING) return kMayBeString;
+  return row->type == ResultType::NUMBER || row->type == ResultType::INTEGER ? kMayBeNumber : 0;
+}
+unsigned nameKinds(const astNodeToken* token, bool called, const TransformState* state,
+                   unsigned wanted = kMayBeString | kMayBeNumber) {
+  if (!token || !token->text || !isFunctionNameCode(token->tokenCode)) return 0;
+  const char* text = token->text;
+  if (called) return rowKinds(token->qualified ? functionRowNamed(text) : builtinNamed(text));
+  unsigned kinds = token->qualified ? 0 : rowKinds(builtinNamed(text)) & wanted;
+  std::string_view last = lastPartOf(text);
+  if ((wanted & ~kinds & kMayBeString) && state && state->stringNames.mayHold(last)) kinds |= kMayBeString;
+  if ((wanted & ~kinds & kMayBeNumber) && state &&
+      (state->numberNames.mayHold(last) || state->fixedScaleNames.holds(last) || state->fractionNames.holds(last)))
+    kinds |= kMayBeNumber;
+  return kinds;
+}
+
+// The operand of a comparison (a COMPARE node) that is a string compared
+// with a number, which PL/SQL reads as a number; -1 for none.
+int comparedString(const expr::Tree& tree, const expr::Types& types, int node) {
+  int left = tree[node].child, right = left >= 0 ? tree[left].next : -1;
+  if (right < 0 || tree[right].next >= 0) return -1;
+  expr::Type type = types.of(left);
+  if (type == expr::Type::STRING) return types.isNumber(right) ? left : -1;
+  if (type == expr::Type::NUMBER || type == expr::Type::INTEGER)
+    return types.of(right) == expr::Type::STRING ? right : -1;
+  return -1;
+}
+
+// Whether a tree holds a comparison of a string with a number.
+bool holdsComparedString(const expr::Tree& tree, astNode* scope, const TransformState* state) {
+  std::optional<expr::Types> types;
+  for (int node = 0; node < tree.size(); ++node) {
+    if (tree[node].kind != expr::Kind::BINARY || tree[node].op != expr::Op::COMPARE) continue;
+    if (!types) types.emplace(tree, scope, state);
+    if (comparedString(tree, *types, node) >= 0) return true;
+  }
+  return false;
 }
 
 // ---- the tree in its exact form ----
@@ -781,6 +849,7 @@ class ExactWriter {
         if (n.op == expr::Op::POWER && codeOf(tree_.token(n.at)) == '*' && codeOf(tree_.token(n.at + 1)) == '*')
           return power(node, out);
         if (n.op == expr::Op::DIVIDE && codeOf(tree_.token(n.at)) == '/') return division(node, out);
+        if (n.op == expr::Op::COMPARE && node != assignment_ && comparison(node, out)) return;
         [[fallthrough]];
       case expr::Kind::WINDOW:
         noQuery_ += n.kind == expr::Kind::WINDOW;
@@ -805,6 +874,7 @@ class ExactWriter {
   // are where no query may stand.
   void items(int node, Tokens& out) {
     bool grouping = false;
+    bool assigning = false;  // the columns an UPDATE's SET gives values, up to its next clause
     for (int c = tree_[node].child; c >= 0; c = tree_[c].next) {
       if (tree_[c].kind == expr::Kind::TOKEN) {
         astNode* token = tree_.firstToken(c);
@@ -817,6 +887,9 @@ class ExactWriter {
           grouping = false;
           --noQuery_;
         }
+        assigning = textIs(token, "SET") || (assigning && textIs(token, ","));
+      } else if (assigning && tree_[c].kind == expr::Kind::BINARY && tree_[c].op == expr::Op::COMPARE) {
+        assignment_ = c;
       }
       write(c, out);
     }
@@ -873,7 +946,10 @@ class ExactWriter {
     // A call without arguments has one empty argument, as it is read.
     if (parts.arguments.empty()) parts.written.emplace_back();
     noQuery_ -= aggregate;
-    if (pushFunctionForm(out, *row, parts, state_)) return;
+    if (pushFunctionForm(out, *row, parts, state_)) {
+      if (parts.group) groupForm_ = node;
+      return;
+    }
     write(callee, out);
     out.push_back(tree_.token(n.at));
     for (size_t k = 0; k < parts.arguments.size(); ++k) {
@@ -889,16 +965,23 @@ class ExactWriter {
     Value v;
     write(node, v.tokens);
     v.length = flatLength(v.tokens);
-    // A subquery's parentheses are its own.
-    size_t size = v.tokens.size();
-    v.group = size >= 2 && spans::isOpen(v.tokens.front()) && spans::closingIndex(v.tokens, 0) == size - 1 &&
-              expr::wordOf(v.tokens[1]) != expr::Word::SELECT;
+    v.group = writesGroup(node);
     if (v.length > kSplicedAbove) v.tokens = {spliceToken(std::move(v.tokens), v.length)};
     v.tree = &tree_;
     v.node = node;
     v.state = state_;
     v.inQuery = noQuery_ == 0;
     return v;
+  }
+
+  // Whether a node, written, is one group in parentheses: a group of the
+  // source (a subquery's parentheses are its own), or a call whose form is
+  // one.
+  bool writesGroup(int node) {
+    for (int one; tree_[node].kind == expr::Kind::ITEMS && (one = tree_.only(node)) >= 0;) node = one;
+    const expr::Node& n = tree_[node];
+    if (n.kind == expr::Kind::CALL) return groupForm_ == node;
+    return n.kind == expr::Kind::GROUP && n.closed && expr::wordOf(tree_.token(n.at + 1)) != expr::Word::SELECT;
   }
 
   // Whether an operand is one a form may take whole.
@@ -911,25 +994,73 @@ class ExactWriter {
     pushPower(out, value(base), value(exponent), tree_.token(n.at)->line);
   }
 
+  // The type of a node's value, as its declarations and rows tell it; the
+  // types are read at the first question.
+  expr::Type typeOf(int node) {
+    if (!types_) types_.emplace(tree_, scope_, state_);
+    return types_->of(node);
+  }
+
+  // Whether a node is a string; a name that no string's declaration or row
+  // names is told at one look.
+  bool isString(int node) {
+    const expr::Node& n = tree_[node];
+    if (n.kind == expr::Kind::NAME && n.end - n.begin == 1) {
+      const astNode* token = tree_.token(n.begin);
+      const astNodeToken* name = token && token->kind == AST_TOKEN ? nodeAs<const astNodeToken>(token) : nullptr;
+      if (name && !(nameKinds(name, false, withTypedColumns(state_)) & kMayBeString)) return false;
+    }
+    return typeOf(node) == expr::Type::STRING;
+  }
+
+  // a = b of a string and a number: PL/SQL compares the number the string
+  // reads as, the target may compare otherwise or refuse the operands. The
+  // string is written DECFLOAT(s); false for any other comparison.
+  bool comparison(int node, Tokens& out) {
+    if (!types_) types_.emplace(tree_, scope_, state_);
+    int string = comparedString(tree_, *types_, node);
+    if (string < 0) return false;
+    int left = tree_[node].child, right = tree_[left].next;
+    for (int c = left; c >= 0; c = tree_[c].next) {
+      if (c == right) copy(tree_[left].end, tree_[right].begin, out);
+      if (c != string) {
+        write(c, out);
+        continue;
+      }
+      Value operand = value(c);
+      pushCall(out, "DECFLOAT", {operand.inner()}, tree_.token(tree_[node].at)->line);
+    }
+    return true;
+  }
+
   // a / b: exact, with the divisor guarded; the operand next to the "/"
-  // becomes DECFLOAT when it is one token, else the divisor.
+  // becomes DECFLOAT when it is one token, else the divisor. A string,
+  // which PL/SQL divides as the number it reads, becomes DECFLOAT whole:
+  // the dividend in place of its last token, the divisor before it is
+  // tested.
   void division(int node, Tokens& out) {
     const expr::Node& n = tree_[node];
     int divisor = tree_[n.child].next;
     astNode* slash = tree_.token(n.at);
     int line = slash->line;
-    write(n.child, out);
+    bool leftDone = false;
+    if (tree_.length(n.child) > 1 && isString(n.child)) {
+      Value dividend = value(n.child);
+      pushCall(out, "DECFLOAT", {dividend.inner()}, line);
+      leftDone = true;
+    } else {
+      write(n.child, out);
+    }
     // The left operand's last tokens as they are.
     while (!out.empty() && isSplice(out.back())) {
       Tokens held = spliceOf(out.back()).tokens;
       out.pop_back();
       append(out, held);
     }
-    bool leftDone = false;
     // END closes a CASE (a guarded divisor among them), not a name; nor is
     // a window's name (OVER w) a value.
     uint32_t leftEnd = tree_[n.child].end;
-    if (!out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
+    if (!leftDone && !out.empty() && isOperandToken(out.back()) && !textIs(out.back(), "END") &&
         !(leftEnd >= 2 && textIs(tree_.token(leftEnd - 2), "OVER")) &&
         !(out.size() >= 2 && textIs(out[out.size() - 2], "."))) {
       astNode* operand = out.back();
@@ -958,7 +1089,7 @@ class ExactWriter {
         if (test.twice()) return pushDivisor(out, written, !leftDone, line, &test.tokens);
       }
     }
-    pushDivisor(out, written, !leftDone, line);
+    pushDivisor(out, written, !leftDone, line, nullptr, !isNonZeroNumber(written.tokens) && isString(divisor));
   }
 
   // The dividend of a divisor that is a quotient in parentheses, (b / e);
@@ -977,15 +1108,145 @@ class ExactWriter {
   const TransformState* state_;
   bool tableFirst_;
   astNode* scope_;
-  int noQuery_ = 0;  // the aggregates, windows and GROUP BY the node written is in
+  std::optional<expr::Types> types_;
+  int noQuery_ = 0;     // the aggregates, windows and GROUP BY the node written is in
+  int groupForm_ = -1;  // the last call whose form is one group in parentheses
+  int assignment_ = -1;  // the last "column = value" of an UPDATE's SET, which compares nothing
 };
+
+// What one operand of a comparison may be, told from the tokens next to its
+// operator (`near`, and `beyond` it) before the list's tree is read: a
+// literal, SQLCODE, a name declared with a type of either (or anchored by
+// %TYPE, or a column of a table the run creates) or a built-in's call or
+// value is what its type or row says (`called`: the name of the call that
+// the left operand's ")" closes, or null for a group); one of arithmetic is
+// no string; one those tokens do not tell (a group, a CASE, a joining by
+// ||) may be either.
+unsigned operandKinds(const astNode* near, const astNode* beyond, bool left, const astNode* called,
+                      const TransformState* state, unsigned wanted = kMayBeString | kMayBeNumber) {
+  const astNodeToken* token = near && near->kind == AST_TOKEN ? nodeAs<const astNodeToken>(near) : nullptr;
+  const char* text = token ? token->text : nullptr;
+  if (!text || !text[0]) return 0;
+  const char* next = textOf(beyond);
+  if (codeOf(beyond) == T_CONCAT || (left ? textIs(near, "END") : spans::isOpen(near) || textIs(near, "CASE")))
+    return kMayBeString | kMayBeNumber;
+  bool sign = !text[1] && (text[0] == '+' || text[0] == '-');
+  if ((!left && sign) || (next && !next[1] && (next[0] == '+' || next[0] == '-' || next[0] == '*' || next[0] == '/')))
+    return kMayBeNumber;
+  if (left && spans::isClose(near)) {
+    const astNodeToken* name = called && called->kind == AST_TOKEN ? nodeAs<const astNodeToken>(called) : nullptr;
+    return name && isFunctionNameCode(name->tokenCode) ? nameKinds(name, true, state) : kMayBeString | kMayBeNumber;
+  }
+  switch (token->tokenCode) {
+    case T_STRING:
+      return text[0] == '\'' && std::strcmp(text, "''") != 0 ? kMayBeString : 0;
+    case T_DIGITS:
+    case T_NUMERICNO:
+    case T_SQLCODE:
+      return kMayBeNumber;
+    default:
+      return nameKinds(token, !left && spans::isOpen(beyond), state, wanted);
+  }
+}
+
+// Whether a token next to a comparison's operand binds it no closer than
+// the comparison: a word that joins conditions or begins a clause, another
+// keyword, a comma, a parenthesis, or no token.
+bool isLoose(const astNode* token) {
+  if (!token) return true;
+  switch (expr::wordOf(token)) {
+    case expr::Word::OPEN:
+    case expr::Word::CLOSE:
+    case expr::Word::COMMA:
+    case expr::Word::AND:
+    case expr::Word::OR:
+    case expr::Word::NOT:
+    case expr::Word::THEN:
+    case expr::Word::WHEN:
+    case expr::Word::ELSE:
+    case expr::Word::KEYWORD:
+    case expr::Word::OTHER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the comparison whose operator is at `at` of `list` may be of a
+// string and a number. The tokens before it are read again from the list's
+// start (most lists compare once, if at all): the two before the operator,
+// and the token before the "(" that a ")" before it closes, a call's name
+// or what stands before a group.
+bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
+  state = withTypedColumns(state);
+  // The right operand first: most are literals, which tell what the left
+  // one must be before its names are looked up or the list read again.
+  const astNode* next = at->next ? at->next->value : nullptr;
+  const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
+  unsigned right = operandKinds(next, afterNext, false, nullptr, state);
+  if (!right) return false;
+  const astNode* opened[16] = {};
+  size_t depth = 0;
+  const astNode* called = nullptr;
+  const astNode* previous = nullptr;
+  const astNode* beforePrevious = nullptr;
+  for (const astListCell* c = listCells(list); c && c != at;
+       beforePrevious = previous, previous = c->value, c = c->next) {
+    if (spans::isOpen(c->value)) {
+      if (depth < std::size(opened)) opened[depth] = previous;
+      ++depth;
+    } else if (spans::isClose(c->value) && depth > 0) {
+      called = depth <= std::size(opened) ? opened[depth - 1] : nullptr;
+      --depth;
+    }
+  }
+  unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
+  unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
+  if (!((left & kMayBeString) && (right & kMayBeNumber)) && !((left & kMayBeNumber) && (right & kMayBeString)))
+    return false;
+  // Two operands of a token each, between tokens that bind no closer than
+  // the comparison: their declarations tell, without the list's tree.
+  expr::Word leftWord = expr::wordOf(previous), rightWord = expr::wordOf(next);
+  if (!isLoose(beforePrevious) || !isLoose(afterNext) ||
+      (leftWord != expr::Word::NAME && leftWord != expr::Word::LITERAL) ||
+      (rightWord != expr::Word::NAME && rightWord != expr::Word::LITERAL))
+    return true;
+  thread_local expr::Tokens three;
+  thread_local expr::Tree tree;
+  three.assign({const_cast<astNode*>(previous), at->value, const_cast<astNode*>(next)});
+  tree.read(three);
+  int comparison = tree.only(tree.root());
+  if (comparison < 0 || tree[comparison].kind != expr::Kind::BINARY || tree[comparison].op != expr::Op::COMPARE)
+    return true;
+  expr::Types types(tree, const_cast<astNodeList*>(list), state);
+  return comparedString(tree, types, comparison) >= 0;
+}
+
+// The first characters of the operators that may take a form or be a
+// comparison's, so that most tokens are passed over at one look.
+constexpr std::array<bool, 256> kOperatorStarts = [] {
+  std::array<bool, 256> starts{};
+  for (unsigned char c : std::string_view("/*=<>!^~")) starts[c] = true;
+  return starts;
+}();
+
+// Whether a token is a comparison's operator: = <> != ^= ~= < > <= >=.
+bool isComparisonText(const char* text) {
+  char first = text[0], second = first ? text[1] : 0;
+  if (second && text[2]) return false;
+  if (first == '=') return !second;
+  if (first == '<' || first == '>') return !second || second == '=' || (first == '<' && second == '>');
+  return (first == '!' || first == '^' || first == '~') && second == '=';
+}
 
 }  // namespace
 
 namespace rewrite {
 
-bool holdsInexactForm(const astNodeList* tokens) {
+bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bool* comparedOnly) {
   const astNode* previous = nullptr;
+  bool compared = false;
+  if (comparedOnly) *comparedOnly = false;
   // Rows whose form no later token allows: none after a later call either,
   // so that nested calls do not read the list's rest again each.
   const BuiltinFunction* formless[4] = {};
@@ -993,22 +1254,28 @@ bool holdsInexactForm(const astNodeList* tokens) {
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
     if (!text) continue;
-    if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
+    if (kOperatorStarts[static_cast<unsigned char>(text[0])]) {
+      // No operator names a call.
+      if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
+      if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
+      continue;
+    }
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
       const BuiltinFunction* row = builtinNamed(text);
       if (!row || !hasForm(*row)) continue;
-      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::REGEXP_NULLS ||
-                     row->rule == FunctionRule::FORMAT_LOCALE;
+      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::EVERY_RESULT_TYPE ||
+                     row->rule == FunctionRule::REGEXP_NULLS || row->rule == FunctionRule::FORMAT_LOCALE;
       if (!readsOn) return true;
       if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
       if (mayTakeForm(*row, c)) return true;
       if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
     }
   }
-  return false;
+  if (comparedOnly) *comparedOnly = compared;
+  return compared;
 }
 
-astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
+astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly) {
   if (!tokens || tokens->kind != AST_LIST) return tokens;
   // The storage of one list's reading serves the next.
   thread_local Tokens in, out;
@@ -1017,6 +1284,8 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state) {
   out.clear();
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
+  // Most comparisons are of one type: the list stays as it is.
+  if (comparedOnly && !holdsComparedString(tree, tokens, state)) return tokens;
   splices.clear();
   aggregatesOf = nullptr;
   ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);

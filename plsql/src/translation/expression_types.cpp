@@ -137,8 +137,10 @@ TransformState* withRunTables(const TransformState* known) {
       if (!col->value || col->value->kind != AST_COL_DECL) continue;
       auto* column = nodeAs<astNodeColDecl>(col->value);
       astNodeToken* columnName = rewrite::firstToken(column->colName);
-      if (columnName && columnName->text && typeOfDeclared(column->dType).type == Type::DATE)
-        state->dateColumns.insert(columnName->text);
+      Type kind = columnName && columnName->text ? typeOfDeclared(column->dType).type : Type::UNKNOWN;
+      if (kind == Type::DATE) state->dateColumns.insert(columnName->text);
+      if (kind == Type::STRING) state->stringNames.insert(columnName->text);
+      if (kind == Type::NUMBER || kind == Type::INTEGER) state->numberNames.insert(columnName->text);
     }
   }
   return state;
@@ -287,6 +289,24 @@ const astNodeList* queryColumnType(const astNode* query, const char* column, con
   expr::tablesOfSelect(query, &tables);
   return tables.empty() ? nullptr : expr::columnOf(tables, column, const_cast<astNode*>(query), state);
 }
+
+void noteTypedName(const astNodeList* name, const astNodeList* type, TransformState* state) {
+  const astNodeToken* first = type && type->head ? rewrite::asToken(type->head->value) : nullptr;
+  const astNodeToken* declared = name && name->head ? rewrite::asToken(name->head->value) : nullptr;
+  if (!first || !first->text || !declared || !declared->text || !state) return;
+  // The string types' names begin with V, C or G (VARCHAR2, CHARACTER,
+  // GRAPHIC): a name of another such type may be noted too, at no more
+  // cost than a look at the tree of a list that compares it.
+  char letter = foldAscii(first->text[0]);
+  if (letter == 'v' || letter == 'c' || letter == 'g') return state->stringNames.insert(declared->text);
+  const astNodeToken* last = type->tail ? rewrite::asToken(type->tail->value) : nullptr;
+  if (last && last->tokenCode == T_PERCENT_TYPE) {
+    state->stringNames.insert(declared->text);
+    state->numberNames.insert(declared->text);
+  }
+}
+
+const TransformState* withTypedColumns(const TransformState* state) { return expr::withRunTables(state); }
 
 bool mayBeDateColumn(std::string_view name, const TransformState* known) {
   TransformState* state = expr::withRunTables(known);

@@ -112,6 +112,11 @@ const astNodeList* rowFieldType(astNode* scope, const char* record, const char* 
 const astNodeList* queryColumnType(const astNode* query, const char* column, const TransformState* state);
 // Whether a name may be that of a DATE column of a table the run creates.
 bool mayBeDateColumn(std::string_view name, const TransformState* state);
+// Notes a declared name (a variable, parameter, field or column) among
+// those that may hold a string or a number, as its type says.
+void noteTypedName(const astNodeList* name, const astNodeList* type, TransformState* state);
+// The state with the columns of the tables the run creates noted.
+const TransformState* withTypedColumns(const TransformState* state);
 // The datatype of field `field` of the record variable `record` in reach
 // of `scope`, or null (rewrite_scale.cpp).
 const astNodeList* fieldTypeInReach(astNode* scope, const char* record, const char* field,

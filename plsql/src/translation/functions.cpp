@@ -32,7 +32,7 @@ const BuiltinFunction kBuiltinFunctions[] = {
    FunctionOutcome::outcome,                                              \
    FunctionRule::rule,                                                    \
    FindingId::finding,                                                    \
-   static_cast<uint8_t>(0 __VA_OPT__(| __VA_ARGS__)),                     \
+   static_cast<uint16_t>(0 __VA_OPT__(| __VA_ARGS__)),                    \
    detail},
 #define FACTS(...) (__VA_ARGS__)
 #define SAME(name, kind, scale, type, detail, ...) \
@@ -54,6 +54,7 @@ bool checksArguments(const BuiltinFunction& row) {
     case FunctionRule::TRANSLATE_CHARACTERS:
     case FunctionRule::DECODE_NULLS:
     case FunctionRule::FIRST_RESULT_TYPE:
+    case FunctionRule::EVERY_RESULT_TYPE:
     case FunctionRule::REGEXP_NULLS:
     case FunctionRule::FORMAT_TEXT:
     case FunctionRule::FORMAT_LOCALE:
@@ -193,7 +194,7 @@ const FunctionNameLengths kFunctionNameLengths = nameLengths();
 
 namespace {
 
-FactRows rowsWith(uint8_t fact) {
+FactRows rowsWith(uint16_t fact) {
   FactRows facts;
   for (int i = 0; i < kBuiltinFunctionCount; ++i) {
     const BuiltinFunction& row = kBuiltinFunctions[i];
@@ -566,7 +567,7 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   size_t count = arguments.size();
   std::vector<std::string> texts(count);
   // The first result and the later ones: NVL(e, r), NVL2(e, r1, r2),
-  // DECODE(e, s1, r1, s2, r2, ..., default).
+  // DECODE(e, s1, r1, s2, r2, ..., default), COALESCE(r1, r2, ...).
   int firstIndex = firstResultIndex(row, static_cast<int>(count));
   if (firstIndex < 0) return texts;
   size_t first = size_t(firstIndex);
@@ -574,6 +575,8 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
   if (row.rule == FunctionRule::DECODE_NULLS) {
     for (size_t k = 4; k < count; k += 2) later.push_back(k);
     if (count % 2 == 0) later.push_back(count - 1);
+  } else if (row.rule == FunctionRule::EVERY_RESULT_TYPE) {
+    for (size_t k = 1; k < count; ++k) later.push_back(k);
   } else {
     later.push_back(count - 1);
   }
@@ -673,9 +676,10 @@ NlsArgument nlsArgument(const BuiltinFunction& row, const expr::Tree& tree, int 
 }
 
 // Whether the arguments of a call of `row` named at `c` may need reading,
-// told from the tokens after the name: NVL's form changes only a number
-// literal, the regular expressions' forms and record only a NULL or empty
-// argument (REGEXP_LIKE's flags always move), TO_CHAR's locale only a
+// told from the tokens after the name: NVL's and COALESCE's forms change
+// only a number literal, the regular expressions' forms and record only a
+// NULL or empty argument (flags written after a start always move),
+// TO_CHAR's locale only a
 // literal of NLS settings, TO_NUMBER's record only a third argument (after
 // a comma).
 namespace {
@@ -712,8 +716,9 @@ bool laterToken(const astListCell* c, const astNodeList* list, expr::ListTree* t
 }  // namespace
 
 bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNodeList* list, expr::ListTree* tree) {
-  if (row.rule == FunctionRule::FIRST_RESULT_TYPE) return laterToken(c, list, tree, isNumberToken);
-  if (row.rule == FunctionRule::REGEXP_NULLS && std::strcmp(row.name, "REGEXP_LIKE") != 0)
+  if (row.rule == FunctionRule::FIRST_RESULT_TYPE || row.rule == FunctionRule::EVERY_RESULT_TYPE)
+    return laterToken(c, list, tree, isNumberToken);
+  if (row.rule == FunctionRule::REGEXP_NULLS && !(row.facts & fact::FLAGS_AFTER_START))
     return laterToken(c, list, tree, isNullToken);
   if (row.rule == FunctionRule::FORMAT_LOCALE) return laterToken(c, list, tree, isSettingsLiteral);
   if (row.rule == FunctionRule::NLS_SETTINGS) return laterToken(c, list, tree, spans::isComma);

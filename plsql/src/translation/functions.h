@@ -35,6 +35,7 @@ enum class FunctionRule {
   POWER_EXACT,           // POWER and ** of an exact base
   DECODE_NULLS,          // DECODE with NULL arguments of a type, results of the first one's type
   FIRST_RESULT_TYPE,     // NVL, NVL2: the later result of the first one's type
+  EVERY_RESULT_TYPE,     // COALESCE: each later argument of the first one's type
   REGEXP_NULLS,          // the regular expressions with a NULL replacement or flags
   EXACT_DIVISION,        // "/" (exactDivisions)
   FORMAT_TEXT,           // CHECKED: a format with text in double quotes
@@ -52,7 +53,7 @@ enum class ResultType : uint8_t { UNTOLD, STRING, NUMBER, INTEGER, DATE, TIMESTA
 // What else the translation reads of a row: bits of BuiltinFunction::facts
 // (functions.def says what each means).
 namespace fact {
-enum : uint8_t {
+enum : uint16_t {
   TARGET_MODULE_HAS = 1 << 0,
   WRITES_FIRST_LOB = 1 << 1,
   END_OF_DATA = 1 << 2,
@@ -60,6 +61,8 @@ enum : uint8_t {
   DATE_RESULT = 1 << 4,
   NEW_EACH_CALL = 1 << 5,
   CODE_CHARACTER = 1 << 6,
+  NULL_WITH_LAST = 1 << 7,
+  FLAGS_AFTER_START = 1 << 8,
 };
 }  // namespace fact
 
@@ -71,7 +74,7 @@ struct BuiltinFunction {
   FunctionOutcome outcome;
   FunctionRule rule;  // TRANSLATED rows, and the check of CHECKED rows
   FindingId finding;  // RECORDED and CHECKED rows
-  uint8_t facts;
+  uint16_t facts;
   const char* detail;
 };
 

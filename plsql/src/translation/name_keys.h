@@ -30,6 +30,35 @@ inline bool sameFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A set of names held as bits of their folded hashes and nothing else:
+// whether a name may be one of them costs a hash and a bit's test (a name
+// of another hash is not), and a name is added at the same cost.
+class NameFilter {
+ public:
+  // A name's text, read up to its end.
+  void insert(const char* name) {
+    uint32_t hash = kSeed;
+    for (size_t i = 0; i < kHashed && name[i]; ++i) hash = step(hash, name[i]);
+    set(bitOf(hash));
+  }
+  bool mayHold(std::string_view name) const {
+    uint32_t hash = kSeed;
+    for (size_t i = 0; i < name.size() && i < kHashed; ++i) hash = step(hash, name[i]);
+    size_t bit = bitOf(hash);
+    return bits_[bit / 64] >> (bit % 64) & 1;
+  }
+
+ private:
+  static constexpr size_t kBits = size_t(1) << 16;
+  // The first 12 bytes, folded, are hashed: most names differ there.
+  static constexpr size_t kHashed = 12;
+  static constexpr uint32_t kSeed = 2166136261u;
+  static uint32_t step(uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u; }
+  static size_t bitOf(uint32_t hash) { return (hash ^ hash >> 16) & (kBits - 1); }
+  void set(size_t bit) { bits_[bit / 64] |= uint64_t(1) << (bit % 64); }
+  std::array<uint64_t, kBits / 64> bits_{};
+};
+
 // Names looked up as they are written, ignoring case, without a folded
 // copy: an open-addressing table hashed on the folded bytes. Each name has
 // an index, the order of its first insertion.

@@ -172,6 +172,12 @@ struct RewriteCaches {
   FoldedIndex tableNames;
   std::vector<const astNode*> tables;  // by the index of the name
   FoldedIndex dateColumns;
+  // The names of the variables, parameters, fields and columns of the run
+  // that may hold a string, and of those anchored by %TYPE or columns that
+  // may hold a number (the others are told by their scale): a comparison
+  // with no name of either kind needs no types read (expression_types.cpp).
+  NameFilter stringNames;
+  NameFilter numberNames;
 };
 
 // State of one rewriting run: its facts, the walk's state, the caches, and

@@ -211,11 +211,12 @@ bool reportListedConstruct(astNodeList* list, astListCell* c, astNode* previous,
 // declaration or parameter makes.
 void noteCollectionDeclaration(astNode* declaration, TransformState* state);
 // Exact forms (exact_expressions.cpp): whether a token list holds a
-// division, an exponent or a built-in function that the target reads
-// otherwise (functions.def); the list in the form it reads as PL/SQL does
-// (the list itself when nothing changes).
-bool holdsInexactForm(const astNodeList* tokens);
-astNodeList* exactExpression(astNodeList* tokens, const TransformState* state);
+// division, an exponent, a built-in function that the target reads
+// otherwise (functions.def) or a comparison, which may be of a string and
+// a number (`comparedOnly`: the comparisons alone); the list in the form it
+// reads as PL/SQL does (the list itself when nothing changes).
+bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bool* comparedOnly = nullptr);
+astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly = false);
 // The last pass (written_forms.cpp): records what the target cannot take
 // as it will be written and puts every written token list in its exact form.
 void settleWrittenForms(TransformState* state);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expression_tree.h"
+#include "expression_types.h"
 #include "functions.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
@@ -460,6 +461,7 @@ void transformDeclaration(astNodeDecl* decl, TransformState* state) {
       n->dataType = mapDataType(n->dataType, n, state);
       noteScaledName(n->variableName, n->dataType, state);
       noteTimestampName(n->variableName, n->dataType, state);
+      noteTypedName(n->variableName, n->dataType, state);
       noteCollectionDeclaration(n, state);
       break;
     }
@@ -567,6 +569,9 @@ void transformFormalArg(astNodeFormalArg* arg, TransformState* state) {
   noteTimestampName(arg->name, arg->dataType, state);
   noteCollectionDeclaration(arg, state);
   astNode* owner = arg->parent && arg->parent->kind == AST_LIST ? arg->parent->parent : arg->parent;
+  // A head's parameters are compared in its body alone, which declares them again.
+  if (!owner || (owner->kind != AST_FUNC_PROTO && owner->kind != AST_PROC_PROTO))
+    noteTypedName(arg->name, arg->dataType, state);
   if (owner && (owner->kind == AST_CREATE_FUNCTION || owner->kind == AST_FUNC_PROTO) &&
       (arg->mode == ARG_OUT || arg->mode == ARG_IN_OUT))
     reportFinding(FindingId::FUNCTION_OUT_ARGUMENT, arg, state->errors);

@@ -64,19 +64,6 @@ void eachOutsideGroups(astListCell* first, Each each) {
   }
 }
 
-// The same over a sequence of nodes: the index of the ")" that closes the
-// "(" at `open`, or npos.
-inline size_t closingIndex(const std::vector<astNode*>& tokens, size_t open) {
-  int depth = 0;
-  for (size_t i = open; i < tokens.size(); ++i) {
-    if (isOpen(tokens[i]))
-      ++depth;
-    else if (isClose(tokens[i]) && --depth == 0)
-      return i;
-  }
-  return static_cast<size_t>(-1);
-}
-
 // A name, a number, a string or a value the rewriting wrote as one token:
 // what can stand as an operand.
 inline bool isOperandToken(const astNode* node) {

@@ -64,8 +64,9 @@ struct WrittenWalk {
     if (!node || node->kind != AST_LIST) return;
     auto* list = nodeAs<astNodeList>(node);
     settle(list);
-    if (!holdsInexactForm(list) || !rewritten.insert(list).second) return;
-    astNodeList* exact = exactExpression(list, state);
+    bool comparedOnly = false;
+    if (!holdsInexactForm(list, state, &comparedOnly) || !rewritten.insert(list).second) return;
+    astNodeList* exact = exactExpression(list, state, comparedOnly);
     if (exact == list) return;
     list->head = exact->head;
     list->tail = exact->tail;
