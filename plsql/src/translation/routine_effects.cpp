@@ -24,10 +24,26 @@ namespace {
 
 // A routine with a body, declared with a name: its last token's text.
 const char* declaredName(const astNode* node) {
-  RoutineParts routine;
-  if (!node || !routineParts(node, &routine) || !routine.body || routine.body->kind != AST_BLOCK) return nullptr;
-  astNodeToken* last = asToken(listLast(routine.name));
+  astNodeList* name = nullptr;
+  const astNode* body = nullptr;
+  if (node && node->kind == AST_CREATE_PROCEDURE) {
+    name = nodeAs<const astNodeCreateProc>(node)->name;
+    body = nodeAs<const astNodeCreateProc>(node)->body;
+  } else if (node && node->kind == AST_CREATE_FUNCTION) {
+    name = nodeAs<const astNodeCreateFunc>(node)->name;
+    body = nodeAs<const astNodeCreateFunc>(node)->body;
+  }
+  if (!body || body->kind != AST_BLOCK) return nullptr;
+  astNodeToken* last = asToken(listLast(name));
   return last ? last->text : nullptr;
+}
+
+// The key of a routine's name as written: the text itself when it is plain
+// (no dot, no quote), compared ignoring case; else its last part, folded
+// into `keys`.
+std::string_view keyOf(const char* text, RoutineKey& keys) {
+  size_t plain = std::strcspn(text, ".\"");
+  return text[plain] ? keys.of(text) : std::string_view(text, plain);
 }
 
 }  // namespace
@@ -38,8 +54,8 @@ void RunRoutineTable::make() {
   auto add = [&](astNode* node) {
     const char* text = declaredName(node);
     if (!text) return;
-    // Most names are written plain, and are their own key as written.
-    std::string_view key = std::strpbrk(text, ".\"") ? folded_.emplace_back(keys.of(text)) : std::string_view(text);
+    std::string_view key = keyOf(text, keys);
+    if (key.data() != text) key = folded_.emplace_back(key);
     entries_.push_back({key, FoldedIndex::hashOf(key), node, -1});
   };
   bool units = root_ && root_->kind == AST_LIST;
@@ -84,15 +100,15 @@ void RunRoutines::start(const TransformState* state, RunRoutineTable* table) {
 }
 
 int RunRoutines::targetOf(const astNodeToken* token) {
-  std::string_view key = keys_.of(token->text);
+  std::string_view key = keyOf(token->text, keys_);
   // A block around the call that declares a routine of the name: the
   // innermost one's.
-  if (!routineBlocks_.empty() && !std::strchr(token->text, '.'))
+  if (!routineBlocks_.empty() && (key.data() == token->text || !std::strchr(token->text, '.')))
     for (const astNode* n = token->parent; n; n = n->parent) {
       if (n->kind != AST_BLOCK || !std::binary_search(routineBlocks_.begin(), routineBlocks_.end(), n)) continue;
       for (astListCell* c = listCells(nodeAs<const astNodeBlock>(n)->declarations); c; c = c->next) {
         const char* name = declaredName(c->value);
-        if (!name || declaredKeys_.of(name) != key) continue;
+        if (!name || !sameFolded(keyOf(name, declaredKeys_), key)) continue;
         auto [at, made] = blockTargets_.try_emplace(c->value, static_cast<int>(targets_.size()));
         if (made) targets_.push_back({-1, nodeAs<const astNodeBlock>(n), c->value});
         return at->second;
@@ -112,9 +128,10 @@ void RunRoutines::routinesOf(int target, std::vector<astNode*>* routines) {
     return;
   }
   // The block's routines of the name: the first and its overloads.
-  std::string key(declaredKeys_.of(declaredName(of.declared)));
+  std::string key(keyOf(declaredName(of.declared), keys_));
   for (astListCell* c = listCells(of.block->declarations); c; c = c->next)
-    if (const char* name = declaredName(c->value); name && declaredKeys_.of(name) == key) routines->push_back(c->value);
+    if (const char* name = declaredName(c->value); name && sameFolded(keyOf(name, declaredKeys_), key))
+      routines->push_back(c->value);
 }
 
 void RunRoutines::noteCalls(astNodeList* list) {
@@ -129,31 +146,14 @@ void RunRoutines::noteCalls(astNodeList* list) {
   }
 }
 
-bool RunRoutines::isSql(const astNode* node) {
-  switch (node->kind) {
-    case AST_SELECT:
-    case AST_SQL_STMT:
-    case AST_CURSOR_DECL: return true;
-    case AST_LIST: {
-      const astNode* owner = node->parent;
-      return owner && owner->kind == AST_FOR && nodeAs<const astNodeFor>(owner)->loopType == FOR_SELECT &&
-             nodeAs<const astNodeFor>(owner)->expr == node;
-    }
-    default: return false;
-  }
-}
-
 void RunRoutines::leaveScope(const astNode* node) {
-  if (node->kind == AST_BLOCK && !blocks_.empty())
+  if (node->kind == AST_BLOCK && !blocks_.empty()) {
+    taking_ -= blocks_.back().takes && blocks_.back().active;
     blocks_.pop_back();
-  else if (node->kind == AST_HANDLER && !blocks_.empty())
+  } else if (node->kind == AST_HANDLER && !blocks_.empty()) {
     blocks_.back().active = true;
-}
-
-bool RunRoutines::handled() const {
-  for (const Block& block : blocks_)
-    if (block.active && block.takes) return true;
-  return false;
+    taking_ += blocks_.back().takes;
+  }
 }
 
 void RunRoutines::spread() {

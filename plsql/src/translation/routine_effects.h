@@ -187,18 +187,35 @@ class RunRoutines {
   void noteCalls(astNodeList* list);
   // Whether the walk goes into SQL at a node: a SELECT, a data change, a
   // cursor's query, the query a FOR loop ranges over.
-  static bool isSql(const astNode* node);
+  static bool isSql(const astNode* node) {
+    switch (node->kind) {
+      case AST_SELECT:
+      case AST_SQL_STMT:
+      case AST_CURSOR_DECL: return true;
+      case AST_LIST: {
+        const astNode* owner = node->parent;
+        return owner && owner->kind == AST_FOR && nodeAs<const astNodeFor>(owner)->loopType == FOR_SELECT &&
+               nodeAs<const astNodeFor>(owner)->expr == node;
+      }
+      default: return false;
+    }
+  }
   // Walks a body with enter(node) and leave(node) around each node's
   // children, a stand-in in its node's place, passing over tokens, what
   // lies inside SQL and the routines the body declares (walked where a call
-  // reaches them): no question here looks into them.
+  // reaches them): no question here looks into them. Inside a block that
+  // takes what is asked only the block's handlers count.
   template <class Enter, class Leave>
-  static void walkBody(astNode* node, Enter& enter, Leave& leave) {
+  void walkBody(astNode* node, Enter& enter, Leave& leave) {
     if (!node || node->kind == AST_TOKEN || !(astKindTraits(node->kind) & KIND_WALKED)) return;
     if (node->kind == AST_CREATE_PROCEDURE || node->kind == AST_CREATE_FUNCTION) return;
+    if (taking_ && node->kind != AST_HANDLER) return;
     deep_walk_check();
     enter(node);
-    if (node->kind == AST_LIST) {
+    if (node->kind == AST_BLOCK && taking_) {
+      for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c; c = c->next)
+        walkBody(c->value, enter, leave);
+    } else if (node->kind == AST_LIST) {
       if (!isSql(node))
         for (astListCell* c = nodeAs<astNodeList>(node)->head; c; c = c->next) walkBody(c->value, enter, leave);
     } else if (!isSql(node)) {
@@ -245,8 +262,10 @@ class RunRoutines {
       for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c && !taking; c = c->next)
         taking = c->value && c->value->kind == AST_HANDLER && takes(nodeAs<astNodeHandler>(c->value));
       blocks_.push_back({taking, true});
+      taking_ += taking;
     } else if (node->kind == AST_HANDLER && !blocks_.empty()) {
       // The handlers of a block do not take what their own statements raise.
+      taking_ -= blocks_.back().takes && blocks_.back().active;
       blocks_.back().active = false;
     } else if (node->kind == AST_LIST && !isSql(node) && !handled()) {
       noteCalls(nodeAs<astNodeList>(node));
@@ -254,12 +273,13 @@ class RunRoutines {
   }
   void leaveScope(const astNode* node);
   // Whether a block around the walk takes what is asked.
-  bool handled() const;
+  bool handled() const { return taking_ > 0; }
   struct Block {
     bool takes;   // a handler of it takes what is asked
     bool active;  // the walk is not in one of its handlers
   };
   std::vector<Block> blocks_;
+  int taking_ = 0;  // the blocks that take what is asked, with the walk outside their handlers
   std::vector<int> found_;
   std::vector<Target> targets_;
   std::vector<Routine> routines_;           // as walked
