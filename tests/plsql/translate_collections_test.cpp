@@ -106,6 +106,28 @@ const SoundCase kCollectionCases[] = {
          exitHandler("SQLSTATE 'UDNDF'", "  RETURN NULL;\n") + "  RETURN name_of(p);\n" + kRoutineEnd +
          anonymousBlock("  UPDATE t SET a = name_of(b) + count_of(b) WHERE c = safe_of(d);\n  SET x = name_of(1);\n"),
      "NO_DATA_FOUND out of a function called in SQL not supported|2|11|name_of|name_of\n"},
+    // A function that a function declares lets it out where the function
+    // calls it, not where it is only declared.
+    {"NoDataFoundOutOfADeclaredFunction", false,
+     "CREATE OR REPLACE FUNCTION via_inner(p NUMBER) RETURN NUMBER IS\n"
+         "  FUNCTION inner_of(q NUMBER) RETURN NUMBER IS n NUMBER;\n"
+         "  BEGIN SELECT a INTO n FROM t WHERE id = q; RETURN n; END;\n"
+         "BEGIN RETURN inner_of(p); END;\n"
+         "/\n"
+         "CREATE OR REPLACE FUNCTION keeps_inner(p NUMBER) RETURN NUMBER IS\n"
+         "  FUNCTION inner_of(q NUMBER) RETURN NUMBER IS n NUMBER;\n"
+         "  BEGIN SELECT a INTO n FROM t WHERE id = q; RETURN n; END;\n"
+         "BEGIN RETURN p; END;\n"
+         "/\n"
+         "BEGIN\n"
+         "  UPDATE t SET a = via_inner(b) + keeps_inner(b);\n"
+         "END;\n",
+     routineOrMemberHead("", "FUNCTION", "via_inner", "p NUMBER") + "  RETURN inner_of(p);\n" + kRoutineEnd +
+         routineOrMemberHead("", "FUNCTION", "keeps_inner", "p NUMBER") + "  RETURN p;\n" + kRoutineEnd +
+         anonymousBlock("  UPDATE t SET a = via_inner(b) + keeps_inner(b);\n"),
+     "Nested FUNCTION not supported|2|2|FUNCTION...|\n"
+     "Nested FUNCTION not supported|2|7|FUNCTION...|\n"
+     "NO_DATA_FOUND out of a function called in SQL not supported|2|12|via_inner|via_inner\n"},
     // Through a procedure that raises it and a handler that raises it
     // again, or a dynamic query; called in a cursor's query and in a FOR
     // loop's query of a nested block.

@@ -97,15 +97,12 @@ class FoldedIndex {
     std::string text;
     uint64_t hash;
   };
-  static constexpr size_t kFilterWords = (size_t(1) << 15) / 64;
-  static size_t signature(std::string_view name) {
-    if (name.empty()) return 0;
-    return (name.size() & 31) << 10 | size_t(foldAscii(name.front()) & 31) << 5 | size_t(foldAscii(name.back()) & 31);
-  }
-  std::vector<uint64_t> filter_;
-  // Eight bytes at a time, each with bit 5 set, which makes a letter's
-  // two cases alike: the few other bytes it makes alike are told apart by
-  // the comparison of the probe.
+
+ public:
+  // A name's hash, which other tables of such names take too: eight bytes
+  // at a time, each with bit 5 set, which makes a letter's two cases
+  // alike; the few other bytes it makes alike are told apart by the
+  // comparison of the probe.
   static uint64_t hashOf(std::string_view name) {
     static constexpr uint64_t kCases = 0x2020202020202020ull, kMix = 0x9E3779B97F4A7C15ull;
     uint64_t hash = 1469598103934665603ull ^ name.size();
@@ -125,6 +122,14 @@ class FoldedIndex {
     }
     return hash ^ hash >> 32;
   }
+
+ private:
+  static constexpr size_t kFilterWords = (size_t(1) << 15) / 64;
+  static size_t signature(std::string_view name) {
+    if (name.empty()) return 0;
+    return (name.size() & 31) << 10 | size_t(foldAscii(name.front()) & 31) << 5 | size_t(foldAscii(name.back()) & 31);
+  }
+  std::vector<uint64_t> filter_;
   static std::string folded(std::string_view name) {
     std::string text(name);
     for (char& c : text) c = foldAscii(c);

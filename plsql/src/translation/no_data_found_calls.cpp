@@ -105,58 +105,58 @@ void NoDataFoundCalls::raised() {
   if (!handled()) current_->does = true;
 }
 
-void NoDataFoundCalls::enter(astNode* node, void* data) {
-  auto* self = static_cast<NoDataFoundCalls*>(data);
-  self->enterScope(
-      node, [self](const astNodeHandler* handler) { return self->takes(handler); }, &self->current_->calls);
+void NoDataFoundCalls::enter(astNode* node) {
+  enterScope(node, [this](const astNodeHandler* handler) { return takes(handler); });
   switch (node->kind) {
     case AST_HANDLER: {
       auto* handler = nodeAs<astNodeHandler>(node);
-      self->handlers_.push_back(self->takes(handler)                         ? TAKES
-                                : isNotFound(listFirst(handler->conditions)) ? GUARD
-                                                                             : OTHER);
+      handlers_.push_back(takes(handler)                               ? TAKES
+                          : isNotFound(listFirst(handler->conditions)) ? GUARD
+                                                                       : OTHER);
       break;
     }
     case AST_RAISE: {
       // The raise of a query's guard counts with its query.
       auto* raise = nodeAs<astNodeRaise>(node);
-      Handler handler = self->handlers_.empty() ? OTHER : self->handlers_.back();
-      if (raise->exceptionName ? handler != GUARD && equalsIgnoreCase(raise->condition, self->ndfState_.c_str())
+      Handler handler = handlers_.empty() ? OTHER : handlers_.back();
+      if (raise->exceptionName ? handler != GUARD && equalsIgnoreCase(raise->condition, ndfState_.c_str())
                                : handler == TAKES)
-        self->raised();
+        raised();
       break;
     }
     case AST_DYNAMIC: {
       // Its query's NOT FOUND handler stands in its expansion, which the
       // walk leaves.
       auto* dynamic = nodeAs<astNodeDynamic>(node);
-      if (listLength(dynamic->into) > 0 && !holdsToken(dynamic->expr, T_BULK)) self->raised();
+      if (listLength(dynamic->into) > 0 && !holdsToken(dynamic->expr, T_BULK)) raised();
       break;
     }
     case AST_SELECT: {
       auto* select = nodeAs<astNodeSelect>(node);
-      if (select->intoClause && !select->bulkCollect && !findsARow(select)) self->raised();
+      if (select->intoClause && !select->bulkCollect && !findsARow(select)) raised();
       break;
     }
     default: break;
   }
 }
 
-void NoDataFoundCalls::leave(astNode* node, void* data) {
-  auto* self = static_cast<NoDataFoundCalls*>(data);
-  if (node->kind == AST_HANDLER && !self->handlers_.empty()) self->handlers_.pop_back();
-  self->leaveScope(node);
+void NoDataFoundCalls::leave(astNode* node) {
+  if (node->kind == AST_HANDLER && !handlers_.empty()) handlers_.pop_back();
+  leaveScope(node);
 }
 
 void NoDataFoundCalls::walk(Routine& routine) {
   current_ = &routine;
   RoutineParts parts;
   routineParts(routine.node, &parts);
-  astWalkAroundSkipping(parts.body, enter, leave, standInOf, this);
+  auto enter = [this](astNode* node) { this->enter(node); };
+  auto leave = [this](astNode* node) { this->leave(node); };
+  walkBody(parts.body, enter, leave);
   current_ = nullptr;
 }
 
-void NoDataFoundCalls::settle(TransformState* state, const std::vector<DataAccess::Call>& calls) {
+void NoDataFoundCalls::settle(TransformState* state, const std::vector<DataAccess::Call>& calls,
+                              RunRoutineTable* table) {
   std::vector<astNodeToken*> sqlCalls;
   for (const DataAccess::Call& call : calls)
     if (inSql(call.token)) sqlCalls.push_back(call.token);
@@ -164,16 +164,14 @@ void NoDataFoundCalls::settle(TransformState* state, const std::vector<DataAcces
   const char* ndf = sqlstateForName("NO_DATA_FOUND", state);
   ndfState_ = ndf ? ndf : "NO_DATA_FOUND";
   ndfMapped_ = ndf != nullptr;
-  noteRoutines(state->root);
+  start(state, table);
   // The routines that the calls in SQL may reach, each walked once.
   std::vector<int> reach;
-  for (astNodeToken* token : sqlCalls) reach.push_back(names_.find(keys_.of(token->text)));
-  walkReached(std::move(reach), [this](Routine& routine) { walk(routine); });
+  for (astNodeToken* token : sqlCalls) reach.push_back(targetOf(token));
+  walkReached(reach, [this](Routine& routine) { walk(routine); });
   // A routine that calls one that may end with NO_DATA_FOUND may as well.
-  std::vector<bool> nameRaises = spread();
-  for (astNodeToken* token : sqlCalls) {
-    int name = names_.find(keys_.of(token->text));
-    if (name >= 0 && nameRaises[size_t(name)])
-      reportFinding(FindingId::NO_DATA_FOUND_IN_SQL, token, state->errors, nullptr, token->text);
-  }
+  spread();
+  for (size_t i = 0; i < sqlCalls.size(); ++i)
+    if (reach[i] >= 0 && targets_[size_t(reach[i])].does)
+      reportFinding(FindingId::NO_DATA_FOUND_IN_SQL, sqlCalls[i], state->errors, nullptr, sqlCalls[i]->text);
 }

@@ -132,6 +132,8 @@ struct WalkState {
   // rewritten (routine_effects.h).
   std::vector<const astNode*> userRaiseNodes;
   std::vector<std::pair<astNodeBlock*, astNode*>> sqlcodeOthers;
+  // The blocks that declare a routine, each once.
+  std::vector<const astNode*> routineBlocks;
   // The block whose declarations (that list) the variables of a handled
   // error were last ensured in.
   const astNodeBlock* errorVariablesBlock = nullptr;

@@ -385,7 +385,12 @@ void transformBlock(astNodeBlock* block, TransformState* state) {
   // The walk reported the declarations of untranslated kinds; those that
   // have no place in a block are reported after it.
   for (astListCell* c = listCells(block->declarations); c; c = c->next)
-    if (c->value && !(astKindTraits(c->value->kind) & KIND_UNTRANSLATED)) reportDropped(c->value, state);
+    if (c->value && !(astKindTraits(c->value->kind) & KIND_UNTRANSLATED)) {
+      reportDropped(c->value, state);
+      bool routine = c->value->kind == AST_CREATE_PROCEDURE || c->value->kind == AST_CREATE_FUNCTION;
+      if (routine && (state->routineBlocks.empty() || state->routineBlocks.back() != block))
+        state->routineBlocks.push_back(block);
+    }
   state->usesWalked = true;
   int userRaises = state->userRaises;
   transformList(block->body, block, state);

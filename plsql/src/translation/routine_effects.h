@@ -12,12 +12,13 @@
 // routine raises (user_exception_calls.cpp).
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "ast_walk.h"
 #include "name_keys.h"
 #include "rewrite_internal.h"
 
@@ -130,77 +131,168 @@ class CursorHolds {
   bool anyCommit_ = false;
 };
 
-// The run's routines with a body, by name: the top-level ones and those of
-// package bodies. A walk of a routine's body tells whether it does what a
-// question asks and the names of the run's routines it calls where that
-// counts; a routine that calls one that does it does it as well.
+// The run's routines with a body by the last part of their name: the
+// top-level ones and those of package bodies. Made at the first question,
+// from the names as written, and shared by the questions of a run.
+class RunRoutineTable {
+ public:
+  explicit RunRoutineTable(const astNode* root) : root_(root) {}
+  // The first routine of a name (folded), -1 for none; next() gives the
+  // others, in the order of the run.
+  int find(std::string_view key);
+  int next(int routine) const { return entries_[size_t(routine)].next; }
+  astNode* node(int routine) const { return entries_[size_t(routine)].node; }
+
+ private:
+  struct Entry {
+    std::string_view key;
+    uint64_t hash;
+    astNode* node;
+    int next;
+  };
+  void make();
+  const astNode* root_;
+  bool made_ = false;
+  std::vector<Entry> entries_;
+  std::vector<int> slots_;          // the first routine of each name
+  std::deque<std::string> folded_;  // the keys of names not written plain
+};
+
+// The routines that calls of the run may reach: the run's routines by
+// name, and those a block declares, which hide the others of their name
+// inside the block. A walk of a routine's body tells whether it does what a
+// question asks and what it calls where that counts; a routine that calls
+// one that does it does it as well.
 class RunRoutines {
  protected:
+  // What a call goes to: the run's routines of a name, or those of a name
+  // that a block declares.
+  struct Target {
+    int first;                            // the first routine of the name in the table
+    const astNodeBlock* block = nullptr;  // or the declaring block,
+    const astNode* declared = nullptr;    // and the first routine of the name there
+    bool reached = false;
+    bool does = false;
+  };
   struct Routine {
     astNode* node;
-    int name;             // index of its name
+    int target;
     bool does = false;
-    bool walked = false;
-    std::vector<int> calls;  // names of the run's routines it calls where that counts
   };
-  void noteRoutines(astNode* root);
-  // The calls of the run's routines in a list: a word before "(", the name
-  // of a CALL.
-  void noteCalls(astNodeList* list, std::vector<int>* calls);
+  void start(const TransformState* state, RunRoutineTable* table);
+  // The target of a call's name as written, -1 for none.
+  int targetOf(const astNodeToken* token);
+  // The calls in a list (a word before "(", the name of a CALL) go to
+  // found_.
+  void noteCalls(astNodeList* list);
   // Whether the walk goes into SQL at a node: a SELECT, a data change, a
   // cursor's query, the query a FOR loop ranges over.
-  static bool isSql(const astNode* node);
-  // Walks the routines of the names in `reach` and of those they call,
-  // each once, with walk(routine).
+  static bool isSql(const astNode* node) {
+    switch (node->kind) {
+      case AST_SELECT:
+      case AST_SQL_STMT:
+      case AST_CURSOR_DECL: return true;
+      case AST_LIST: {
+        const astNode* owner = node->parent;
+        return owner && owner->kind == AST_FOR && nodeAs<const astNodeFor>(owner)->loopType == FOR_SELECT &&
+               nodeAs<const astNodeFor>(owner)->expr == node;
+      }
+      default: return false;
+    }
+  }
+  // Walks a body with enter(node) and leave(node) around each node's
+  // children, a stand-in in its node's place, passing over tokens, what
+  // lies inside SQL and the routines the body declares (walked where a call
+  // reaches them): no question here looks into them. Inside a block that
+  // takes what is asked only the block's handlers count.
+  template <class Enter, class Leave>
+  void walkBody(astNode* node, Enter& enter, Leave& leave) {
+    if (!node || node->kind == AST_TOKEN || !(astKindTraits(node->kind) & KIND_WALKED)) return;
+    if (node->kind == AST_CREATE_PROCEDURE || node->kind == AST_CREATE_FUNCTION) return;
+    if (taking_ && node->kind != AST_HANDLER) return;
+    deep_walk_check();
+    enter(node);
+    if (node->kind == AST_BLOCK && taking_) {
+      for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c; c = c->next)
+        walkBody(c->value, enter, leave);
+    } else if (node->kind == AST_LIST) {
+      if (!isSql(node))
+        for (astListCell* c = nodeAs<astNodeList>(node)->head; c; c = c->next) walkBody(c->value, enter, leave);
+    } else if (!isSql(node)) {
+      astNode* skipped = rewrite::standInOf(node);
+      for (const KindChild& child : astWalkChildren(node->kind))
+        if (astNode* part = child.get(node); !skipped || part != skipped) walkBody(part, enter, leave);
+    }
+    leave(node);
+  }
+  // Walks the routines of the targets in `reach` and of those they call,
+  // each once, with walk(routine), which leaves in found_ what the routine
+  // calls.
   template <class Walk>
   void walkReached(std::vector<int> reach, Walk walk) {
+    std::vector<astNode*> routines;
     while (!reach.empty()) {
-      int name = reach.back();
+      int index = reach.back();
       reach.pop_back();
-      if (name < 0) continue;
-      for (int index : routinesOf_[size_t(name)]) {
-        Routine& routine = routines_[size_t(index)];
-        if (routine.walked) continue;
-        routine.walked = true;
-        walk(routine);
-        reach.insert(reach.end(), routine.calls.begin(), routine.calls.end());
+      if (index < 0 || targets_[size_t(index)].reached) continue;
+      targets_[size_t(index)].reached = true;
+      routines.clear();
+      routinesOf(index, &routines);
+      for (astNode* node : routines) {
+        int routine = static_cast<int>(routines_.size());
+        routines_.push_back({node, index, false});
+        found_.clear();
+        walk(routines_.back());
+        for (int callee : found_) {
+          calls_.emplace_back(routine, callee);
+          reach.push_back(callee);
+        }
       }
     }
   }
-  // By name: whether a routine of that name does it, itself or through its
-  // calls.
-  std::vector<bool> spread();
-  // The walk's steps for the blocks, handlers and SQL of a body: a block
-  // whose handler takes(handler) takes what is asked; the calls of a list
-  // outside SQL and outside such a block go to `calls`.
+  // Whether what is asked spreads to the targets: Target::does.
+  void spread();
+  // The walk's steps for the blocks and handlers of a body: a block whose
+  // handler takes(handler) takes what is asked; the calls of a list outside
+  // SQL and outside such a block go to found_.
   template <class Takes>
-  void enterScope(astNode* node, Takes takes, std::vector<int>* calls) {
+  void enterScope(astNode* node, Takes takes) {
     if (node->kind == AST_BLOCK) {
       bool taking = false;
       for (astListCell* c = listCells(nodeAs<astNodeBlock>(node)->exceptions); c && !taking; c = c->next)
         taking = c->value && c->value->kind == AST_HANDLER && takes(nodeAs<astNodeHandler>(c->value));
       blocks_.push_back({taking, true});
+      taking_ += taking;
     } else if (node->kind == AST_HANDLER && !blocks_.empty()) {
       // The handlers of a block do not take what their own statements raise.
+      taking_ -= blocks_.back().takes && blocks_.back().active;
       blocks_.back().active = false;
-    } else if (node->kind == AST_LIST && !sql_ && !isSql(node) && !handled()) {
-      noteCalls(nodeAs<astNodeList>(node), calls);
+    } else if (node->kind == AST_LIST && !isSql(node) && !handled()) {
+      noteCalls(nodeAs<astNodeList>(node));
     }
-    if (isSql(node)) ++sql_;
   }
   void leaveScope(const astNode* node);
   // Whether a block around the walk takes what is asked.
-  bool handled() const;
+  bool handled() const { return taking_ > 0; }
   struct Block {
     bool takes;   // a handler of it takes what is asked
     bool active;  // the walk is not in one of its handlers
   };
   std::vector<Block> blocks_;
-  int sql_ = 0;  // SQL statements and queries the walk is in
-  FoldedIndex names_;
+  int taking_ = 0;  // the blocks that take what is asked, with the walk outside their handlers
+  std::vector<int> found_;
+  std::vector<Target> targets_;
+  std::vector<Routine> routines_;           // as walked
+  std::vector<std::pair<int, int>> calls_;  // a routine's index, a target it calls
+
+ private:
+  void routinesOf(int target, std::vector<astNode*>* routines);
+  RunRoutineTable* table_ = nullptr;
+  std::vector<const astNode*> routineBlocks_;             // sorted
+  std::unordered_map<int, int> runTargets_;               // by the first routine of the name in the table
+  std::unordered_map<const astNode*, int> blockTargets_;  // by Target::declared
   RoutineKey keys_;
-  std::vector<Routine> routines_;
-  std::vector<std::vector<int>> routinesOf_;  // by name
+  RoutineKey declaredKeys_;
 };
 
 // Calls in SQL of the functions that may end with NO_DATA_FOUND, which
@@ -210,14 +302,14 @@ class RunRoutines {
 // in SQL the bodies of the routines that such a call may reach.
 class NoDataFoundCalls : RunRoutines {
  public:
-  void settle(TransformState* state, const std::vector<DataAccess::Call>& calls);
+  void settle(TransformState* state, const std::vector<DataAccess::Call>& calls, RunRoutineTable* table);
 
  private:
   // The handlers the walk is in: one that takes NO_DATA_FOUND, the NOT FOUND
   // handler of a query's guard, or another.
   enum Handler : char { TAKES, GUARD, OTHER };
-  static void enter(astNode* node, void* self);
-  static void leave(astNode* node, void* self);
+  void enter(astNode* node);
+  void leave(astNode* node);
   bool takes(const astNodeHandler* handler) const;
   void raised();
   void walk(Routine& routine);
@@ -238,15 +330,14 @@ class NoDataFoundCalls : RunRoutines {
 // walked, each once.
 class UserExceptionCalls : RunRoutines {
  public:
-  void settle(TransformState* state);
+  void settle(TransformState* state, RunRoutineTable* table);
 
  private:
-  static void enter(astNode* node, void* self);
-  static void leave(astNode* node, void* self);
-  void walk(astNode* body, std::vector<int>* calls);
-  std::unordered_set<const astNode*> userRaises_;  // the RAISEs of user-defined exceptions
-  // The walk of one body: what it finds.
-  std::vector<int>* calls_ = nullptr;
+  void enter(astNode* node);
+  // Walks a body: raises_ tells whether it raises one, found_ holds what it
+  // calls.
+  void walk(astNode* body);
+  std::vector<const astNode*> userRaises_;  // the RAISEs of user-defined exceptions, sorted
   bool raises_ = false;
 };
 

@@ -8,9 +8,11 @@
 // RAISE too, in a handler that takes one) stands outside every handler of
 // the routine that takes all errors and raises none again, or when it
 // calls, outside such a handler, a routine of the run that does. A call
-// inside SQL passes on another error, not the exception.
+// inside SQL passes on another error, not the exception. A routine that a
+// block declares raises what it raises where a call reaches it, not in the
+// routine around it, and hides a routine of the run of its name inside the
+// block.
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,43 +50,45 @@ bool takesAll(const astNodeHandler* handler) {
 
 }  // namespace
 
-void UserExceptionCalls::enter(astNode* node, void* data) {
-  auto* self = static_cast<UserExceptionCalls*>(data);
-  self->enterScope(node, takesAll, self->calls_);
-  if (node->kind == AST_RAISE && !self->handled() && self->userRaises_.count(node)) self->raises_ = true;
+void UserExceptionCalls::enter(astNode* node) {
+  enterScope(node, takesAll);
+  if (node->kind == AST_RAISE && !handled() && std::binary_search(userRaises_.begin(), userRaises_.end(), node))
+    raises_ = true;
 }
 
-void UserExceptionCalls::leave(astNode* node, void* data) { static_cast<UserExceptionCalls*>(data)->leaveScope(node); }
-
-void UserExceptionCalls::walk(astNode* body, std::vector<int>* calls) {
-  calls_ = calls;
+void UserExceptionCalls::walk(astNode* body) {
   raises_ = false;
-  astWalkAroundSkipping(body, enter, leave, standInOf, this);
-  calls_ = nullptr;
+  auto enter = [this](astNode* node) { this->enter(node); };
+  auto leave = [this](const astNode* node) { leaveScope(node); };
+  walkBody(body, enter, leave);
 }
 
-void UserExceptionCalls::settle(TransformState* state) {
+void UserExceptionCalls::settle(TransformState* state, RunRoutineTable* table) {
   // No RAISE of a user-defined exception anywhere: no routine raises one.
   if (state->sqlcodeOthers.empty() || state->userRaiseNodes.empty()) return;
-  noteRoutines(state->root);
-  if (routines_.empty()) return;
-  userRaises_.insert(state->userRaiseNodes.begin(), state->userRaiseNodes.end());
+  start(state, table);
+  userRaises_ = state->userRaiseNodes;
+  std::sort(userRaises_.begin(), userRaises_.end());
   // The calls of each handler's block, then the routines they may reach.
-  std::vector<std::vector<int>> blockCalls(state->sqlcodeOthers.size());
   std::vector<int> reach;
-  for (size_t i = 0; i < blockCalls.size(); ++i) {
-    walk(state->sqlcodeOthers[i].first->body, &blockCalls[i]);
-    reach.insert(reach.end(), blockCalls[i].begin(), blockCalls[i].end());
+  std::vector<size_t> ends;  // where each block's calls end in reach
+  for (const auto& [block, sqlcode] : state->sqlcodeOthers) {
+    found_.clear();
+    walk(block->body);
+    reach.insert(reach.end(), found_.begin(), found_.end());
+    ends.push_back(reach.size());
   }
-  walkReached(std::move(reach), [this](Routine& routine) {
+  if (reach.empty()) return;
+  walkReached(reach, [this](Routine& routine) {
     RoutineParts parts;
     routineParts(routine.node, &parts);
-    walk(parts.body, &routine.calls);
+    walk(parts.body);
     routine.does = raises_;
   });
-  std::vector<bool> nameRaises = spread();
-  for (size_t i = 0; i < blockCalls.size(); ++i)
-    if (std::any_of(blockCalls[i].begin(), blockCalls[i].end(), [&](int name) { return nameRaises[size_t(name)]; }))
+  spread();
+  for (size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
+    if (std::any_of(reach.begin() + long(from), reach.begin() + long(ends[i]),
+                    [this](int target) { return targets_[size_t(target)].does; }))
       reportFinding(FindingId::USER_EXCEPTION_SQLCODE, state->sqlcodeOthers[i].second, state->errors)->text =
           poolBumpStrdup("SQLCODE");
 }
