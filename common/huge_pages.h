@@ -1,0 +1,30 @@
+#ifndef QEN_COMMON_HUGE_PAGES_H
+#define QEN_COMMON_HUGE_PAGES_H
+
+#include <stddef.h>
+
+/* Whether the pools ask the kernel for huge pages (2 MiB) for a new region.
+ * Huge pages cut page faults and their kernel time, but where the kernel
+ * compacts memory synchronously for a region that asked (transparent huge
+ * pages' defragmentation on "madvise" or "always"), a fault with no free
+ * 2 MiB block stalls the run far longer than the faults it saves. So a
+ * region asks only when that cannot stall: when the kernel never compacts
+ * at the fault, or while it has enough free 2 MiB blocks at hand for what
+ * the run maps. Compiled into each pool that maps large regions (the
+ * analyzer's chunks, vestrake's slabs). */
+
+/* True when a region of `bytes`, 2 MiB-aligned, should be advised
+ * MADV_HUGEPAGE. The kernel's modes are read once per process, its free
+ * blocks (/proc/buddyinfo) again after every few MiB asked for; anything
+ * unreadable means no. Thread-safe. */
+bool huge_pages_ask(size_t bytes);
+
+/* The policy on given texts, for the function above and its tests: how many
+ * bytes of regions may ask for huge pages before the free blocks are read
+ * again. `enabled` and `defrag` are the contents of the kernel's
+ * transparent_hugepage/enabled and defrag files (the mode in force between
+ * brackets), `buddyinfo` that of /proc/buddyinfo; null is a text that could
+ * not be read. 0: ask for none; (size_t)-1: ask for every region. */
+size_t huge_pages_allowance(const char* enabled, const char* defrag, const char* buddyinfo);
+
+#endif
