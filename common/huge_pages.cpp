@@ -1,8 +1,11 @@
 #include "huge_pages.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -24,6 +27,10 @@ constexpr size_t kRereadBytes = size_t(8) << 20;
 // Buddy order of a 2 MiB block in 4 KiB pages.
 constexpr int kHugeOrder = 9;
 constexpr int kMaxOrders = 16;
+// What 2 MiB of small pages cost the kernel here: 512 faults of about
+// 2 microseconds each. A huge page zeroed from memory the machine holds
+// takes a tenth of it; one the host must back again, five times as much.
+constexpr long long kSmallPagesNsPer2MiB = 1000000;
 
 // The word between brackets, the mode in force: "always [madvise] never".
 bool selected_is(const char *text, const char *word) {
@@ -140,6 +147,8 @@ thp_mode read_mode() {
   return mode_of(enabled, defrag);
 }
 
+// Set once a huge page cost more than small pages: the process asks no more.
+std::atomic<bool> g_too_slow{false};
 std::mutex g_mutex;
 size_t g_allowance = 0;
 size_t g_since_reading = 0;
@@ -151,8 +160,28 @@ size_t huge_pages_allowance(const char *enabled, const char *defrag, const char 
   return allowance_of(mode_of(enabled, defrag), buddyinfo);
 }
 
+bool huge_pages_too_slow(long long nanoseconds, size_t bytes) {
+  return nanoseconds > kSmallPagesNsPer2MiB * (long long)((bytes + (size_t(2) << 20) - 1) >> 21);
+}
+
+void huge_pages_fault_in(void *region, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  // CPU time, not wall time: a run preempted by other work is not slow.
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  if (madvise(region, bytes, MADV_POPULATE_WRITE) != 0) return;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  long long ns = (end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec);
+  if (huge_pages_too_slow(ns, bytes)) g_too_slow.store(true, std::memory_order_relaxed);
+#else
+  (void)region;
+  (void)bytes;
+#endif
+}
+
 bool huge_pages_ask(size_t bytes) {
   static const thp_mode mode = read_mode();
+  if (g_too_slow.load(std::memory_order_relaxed)) return false;
   if (mode != thp_mode::by_free_blocks) return mode == thp_mode::all;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_read || g_since_reading >= kRereadBytes) {

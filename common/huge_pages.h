@@ -19,6 +19,16 @@
  * unreadable means no. Thread-safe. */
 bool huge_pages_ask(size_t bytes);
 
+/* Faults in an advised region at once and times it. Where a huge page
+ * costs the kernel more than the small pages it replaces (a virtual
+ * machine's host backing again the free blocks it was handed back, or
+ * compaction all the same), later regions of the process ask no more. */
+void huge_pages_fault_in(void* region, size_t bytes);
+
+/* Whether faulting in `bytes` in `nanoseconds` of the thread's CPU time
+ * costs more than small pages would: the decision of the function above. */
+bool huge_pages_too_slow(long long nanoseconds, size_t bytes);
+
 /* The policy on given texts, for the function above and its tests: how many
  * bytes of regions may ask for huge pages before the free blocks are read
  * again. `enabled` and `defrag` are the contents of the kernel's

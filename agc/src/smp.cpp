@@ -51,8 +51,11 @@ void advise_huge_pages(char *mem, std::size_t size) {
   if (size < 2 * kHuge) return;
   std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
   std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
-  if (end > begin && huge_pages_ask(end - begin))
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+  if (end <= begin || !huge_pages_ask(end - begin)) return;
+  madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+  // Blocks are cut from a chunk's end down, so its last stretch is used
+  // first: faulted in now, it tells whether huge pages pay here.
+  huge_pages_fault_in(reinterpret_cast<void *>(end - kHuge), kHuge);
 }
 
 // A bump chunk up to this size is filled with 0xDE when it is added; a

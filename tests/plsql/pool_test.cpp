@@ -430,6 +430,26 @@ TEST(HugePagePolicy, AllowanceFollowsModesAndFreeBlocks) {
   }
 }
 
+// A huge page that took the kernel more CPU time than the 512 small
+// faults it replaces (about 1 ms for 2 MiB) stops further requests.
+TEST(HugePagePolicy, SlowerThanSmallPagesIsTooSlow) {
+  const size_t MiB = size_t(1) << 20;
+  struct Case {
+    long long nanoseconds;
+    size_t bytes;
+    bool tooSlow;
+  } cases[] = {
+      {80000, 2 * MiB, false},    {1000000, 2 * MiB, false}, {1000001, 2 * MiB, true},
+      {5000000, 2 * MiB, true},   {1900000, 4 * MiB, false}, {2100000, 4 * MiB, true},
+      {1500000, 3 * MiB, false},  {0, 0, false},             {1, 0, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(huge_pages_too_slow(c.nanoseconds, c.bytes), c.tooSlow) << "row " << row;
+    ++row;
+  }
+}
+
 // Whatever the machine decides, a slab in huge pages or not is zero-filled
 // memory the pool can use whole.
 TEST_F(RunPool, SlabsAreZeroFilledWhicheverPagesTheyGet) {

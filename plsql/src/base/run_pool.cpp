@@ -128,9 +128,7 @@ void* mapSlab() {
   if (slab + kSlabBytes != start + span) munmap(slab + kSlabBytes, size_t(start + span - slab - kSlabBytes));
   // A hint: refused, the slab stays in small pages.
   madvise(slab, kSlabBytes, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-  madvise(slab, kSlabBytes, MADV_POPULATE_WRITE);
-#endif
+  huge_pages_fault_in(slab, kSlabBytes);
   return slab;
 #endif
 }
