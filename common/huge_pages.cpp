@@ -27,6 +27,10 @@ constexpr size_t kRereadBytes = size_t(8) << 20;
 // Buddy order of a 2 MiB block in 4 KiB pages.
 constexpr int kHugeOrder = 9;
 constexpr int kMaxOrders = 16;
+// A process's first regions stay in small pages: a short run, the most
+// common, then costs what it did without huge pages, whatever the machine;
+// only a run that maps more learns whether they pay.
+constexpr size_t kSmallFirstBytes = size_t(8) << 20;
 // What 2 MiB of small pages cost the kernel here: 512 faults of about
 // 2 microseconds each. A huge page zeroed from memory the machine holds
 // takes a tenth of it; one the host must back again, five times as much.
@@ -149,6 +153,7 @@ thp_mode read_mode() {
 
 // Set once a huge page cost more than small pages: the process asks no more.
 std::atomic<bool> g_too_slow{false};
+std::atomic<size_t> g_asked{0};
 std::mutex g_mutex;
 size_t g_allowance = 0;
 size_t g_since_reading = 0;
@@ -182,6 +187,7 @@ void huge_pages_fault_in(void *region, size_t bytes) {
 bool huge_pages_ask(size_t bytes) {
   static const thp_mode mode = read_mode();
   if (g_too_slow.load(std::memory_order_relaxed)) return false;
+  if (g_asked.fetch_add(bytes, std::memory_order_relaxed) < kSmallFirstBytes) return false;
   if (mode != thp_mode::by_free_blocks) return mode == thp_mode::all;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_read || g_since_reading >= kRereadBytes) {

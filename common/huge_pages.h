@@ -4,18 +4,21 @@
 #include <stddef.h>
 
 /* Whether the pools ask the kernel for huge pages (2 MiB) for a new region.
- * Huge pages cut page faults and their kernel time, but where the kernel
- * compacts memory synchronously for a region that asked (transparent huge
- * pages' defragmentation on "madvise" or "always"), a fault with no free
- * 2 MiB block stalls the run far longer than the faults it saves. So a
- * region asks only when that cannot stall: when the kernel never compacts
- * at the fault, or while it has enough free 2 MiB blocks at hand for what
- * the run maps. Compiled into each pool that maps large regions (the
- * analyzer's chunks, vestrake's slabs). */
+ * Huge pages cut page faults and their kernel time, but a huge page can
+ * cost far more than the small faults it saves: where the kernel compacts
+ * memory synchronously for a region that asked (transparent huge pages'
+ * defragmentation on "madvise" or "always") and no free 2 MiB block is at
+ * hand, or where a virtual machine has handed its free blocks back to the
+ * host, which backs them again at the first touch. So a region asks only
+ * while the kernel never compacts at the fault or has enough free 2 MiB
+ * blocks for what the run maps, and while the huge pages faulted in so far
+ * cost less than small pages would. Compiled into each pool that maps large
+ * regions (the analyzer's chunks, vestrake's slabs). */
 
 /* True when a region of `bytes`, 2 MiB-aligned, should be advised
- * MADV_HUGEPAGE. The kernel's modes are read once per process, its free
- * blocks (/proc/buddyinfo) again after every few MiB asked for; anything
+ * MADV_HUGEPAGE. A process's first 8 MiB asked about stay in small pages.
+ * The kernel's modes are read once per process, its free blocks
+ * (/proc/buddyinfo) again after every few MiB asked for; anything
  * unreadable means no. Thread-safe. */
 bool huge_pages_ask(size_t bytes);
 

@@ -43,9 +43,9 @@ constexpr std::array<unsigned, kLadderLength> make_ladder() {
 // Built at compile time: no first-use race.
 constexpr std::array<unsigned, kLadderLength> kLadder = make_ladder();
 
-// A large chunk is filled at once and used whole: in huge pages its 2 MiB
-// stretches cost one fault each instead of 512, where the kernel can give
-// them without compacting memory first (huge_pages.h).
+// A large chunk holds many blocks: in huge pages its 2 MiB stretches cost
+// one fault each instead of 512, where the kernel gives them cheaply
+// (huge_pages.h).
 void advise_huge_pages(char *mem, std::size_t size) {
   constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
   if (size < 2 * kHuge) return;

@@ -105,8 +105,8 @@ void poolGiveBack(Pool* pool, size_t bytes) {
 
 // A slab's pages, zero-filled and mapped at once (one call rather than a
 // fault per page took the 10 MB input from 0.07 s to 0.05 s of system
-// time), in huge pages where the kernel can give them without compacting
-// memory first (huge_pages.h): then a slab is one fault instead of 512.
+// time), in huge pages where the kernel gives them cheaply (huge_pages.h):
+// then a slab is one fault instead of 512.
 // Under the address sanitizer they come from its heap instead: the leak
 // checker follows pointers only through the memory it knows, and a large
 // block that only its neighbour in a slab points to would count as leaked.
