@@ -169,18 +169,21 @@ bool huge_pages_too_slow(long long nanoseconds, size_t bytes) {
   return nanoseconds > kSmallPagesNsPer2MiB * (long long)((bytes + (size_t(2) << 20) - 1) >> 21);
 }
 
-void huge_pages_fault_in(void *region, size_t bytes) {
+bool huge_pages_fault_in(void *region, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   // CPU time, not wall time: a run preempted by other work is not slow.
   timespec start{}, end{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  if (madvise(region, bytes, MADV_POPULATE_WRITE) != 0) return;
+  if (madvise(region, bytes, MADV_POPULATE_WRITE) != 0) return true;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
   long long ns = (end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec);
-  if (huge_pages_too_slow(ns, bytes)) g_too_slow.store(true, std::memory_order_relaxed);
+  if (!huge_pages_too_slow(ns, bytes)) return true;
+  g_too_slow.store(true, std::memory_order_relaxed);
+  return false;
 #else
   (void)region;
   (void)bytes;
+  return true;
 #endif
 }
 

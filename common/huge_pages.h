@@ -25,8 +25,9 @@ bool huge_pages_ask(size_t bytes);
 /* Faults in an advised region at once and times it. Where a huge page
  * costs the kernel more than the small pages it replaces (a virtual
  * machine's host backing again the free blocks it was handed back, or
- * compaction all the same), later regions of the process ask no more. */
-void huge_pages_fault_in(void* region, size_t bytes);
+ * compaction all the same), returns false, and later regions of the
+ * process ask no more. */
+bool huge_pages_fault_in(void* region, size_t bytes);
 
 /* Whether faulting in `bytes` in `nanoseconds` of the thread's CPU time
  * costs more than small pages would: the decision of the function above. */

@@ -52,10 +52,11 @@ void advise_huge_pages(char *mem, std::size_t size) {
   std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
   std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
   if (end <= begin || !huge_pages_ask(end - begin)) return;
-  madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
   // Blocks are cut from a chunk's end down, so its last stretch is used
-  // first: faulted in now, it tells whether huge pages pay here.
-  huge_pages_fault_in(reinterpret_cast<void *>(end - kHuge), kHuge);
+  // first: faulted in now, it tells whether huge pages pay for the rest.
+  madvise(reinterpret_cast<void *>(end - kHuge), kHuge, MADV_HUGEPAGE);
+  if (huge_pages_fault_in(reinterpret_cast<void *>(end - kHuge), kHuge) && end - kHuge > begin)
+    madvise(reinterpret_cast<void *>(begin), end - kHuge - begin, MADV_HUGEPAGE);
 }
 
 // A bump chunk up to this size is filled with 0xDE when it is added; a
