@@ -7,7 +7,9 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
 
+#include "huge_pages.h"
 #include "smp_internal.h"
 
 namespace qen_ag {
@@ -40,6 +42,22 @@ constexpr std::array<unsigned, kLadderLength> make_ladder() {
 }
 // Built at compile time: no first-use race.
 constexpr std::array<unsigned, kLadderLength> kLadder = make_ladder();
+
+// A large chunk holds many blocks: in huge pages its 2 MiB stretches cost
+// one fault each instead of 512, where the kernel gives them cheaply
+// (huge_pages.h).
+void advise_huge_pages(char *mem, std::size_t size) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  if (size < 2 * kHuge) return;
+  std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
+  std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(mem) + size) & ~(kHuge - 1);
+  if (end <= begin || !huge_pages_ask(end - begin)) return;
+  // Blocks are cut from a chunk's end down, so its last stretch is used
+  // first: faulted in now, it tells whether huge pages pay for the rest.
+  madvise(reinterpret_cast<void *>(end - kHuge), kHuge, MADV_HUGEPAGE);
+  if (huge_pages_fault_in(reinterpret_cast<void *>(end - kHuge), kHuge) && end - kHuge > begin)
+    madvise(reinterpret_cast<void *>(begin), end - kHuge - begin, MADV_HUGEPAGE);
+}
 
 // A bump chunk up to this size is filled with 0xDE when it is added; a
 // larger one in steps, as its blocks are handed out.
@@ -682,6 +700,7 @@ int chunk_take(std::size_t n, char **base, unsigned *bytes) {
     std::free(mem);
     return -1;
   }
+  advise_huge_pages(mem, size);
   *base = mem;
   *bytes = size;
   return id;

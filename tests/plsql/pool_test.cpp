@@ -7,6 +7,7 @@
 
 #include "ast.h"
 #include "error_records.h"
+#include "huge_pages.h"
 #include "node_errors.h"
 #include "parse_context.h"
 #include "parse_errors.h"
@@ -378,4 +379,87 @@ TEST(TranslateOptionsTest, DefaultsAndMaps) {
   EXPECT_STREQ(exceptionMap[7].sqlstate, "2202E");
   EXPECT_STREQ(exceptionMap[10].name, "");
   EXPECT_EQ(exceptionMap[10].sqlcode, -532);
+}
+
+// Whether slabs ask for huge pages: the kernel's modes and its free 2 MiB
+// blocks, a quarter of which the regions may take; whatever cannot be read
+// means none.
+TEST(HugePagePolicy, AllowanceFollowsModesAndFreeBlocks) {
+  const char* madvise = "always [madvise] never\n";
+  const char* compacting = "always defer defer+madvise [madvise] never\n";
+  const char* free8MiB =  // DMA32: 1 block of order 9; Normal: 1 of order 9, 1 of order 10
+      "Node 0, zone      DMA      0      0      0      0      0      0      0      0      0      0      0\n"
+      "Node 0, zone    DMA32      5      4      3      2      1      0      0      0      0      1      0\n"
+      "Node 0, zone   Normal    376   1614   6173   4723   1919    452     78     20    178      1      1\n";
+  const char* twoNodes =
+      "Node 0, zone   Normal 0 0 0 0 0 0 0 0 0 2 0\n"
+      "Node 1, zone   Normal 0 0 0 0 0 0 0 0 0 0 3\n";
+  const char* dmaOnly = "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3\n";
+  const char* noLargeBlocks = "Node 0, zone   Normal  9 9 9 9 9 9 9 9 9 0 0\n";
+  const char* shortLine = "Node 0, zone   Normal  9 9 9 9 9\n";
+  const char* notNumbers = "Node 0, zone   Normal  9 9 9 9 9 9 9 9 9 x 1\n";
+  const size_t MiB = size_t(1) << 20;
+  struct Case {
+    const char* enabled;
+    const char* defrag;
+    const char* buddyinfo;
+    size_t allowance;
+  } cases[] = {
+      {"always madvise [never]\n", compacting, free8MiB, 0},
+      {"[always] madvise never\n", "always defer defer+madvise madvise [never]\n", nullptr, SIZE_MAX},
+      {madvise, "always [defer] defer+madvise madvise never\n", nullptr, SIZE_MAX},
+      {madvise, compacting, free8MiB, 8 * MiB / 4},
+      {"[always] madvise never\n", "[always] defer defer+madvise madvise never\n", free8MiB, 8 * MiB / 4},
+      {madvise, "always defer [defer+madvise] madvise never\n", twoNodes, 16 * MiB / 4},
+      {madvise, compacting, dmaOnly, 0},
+      {madvise, compacting, noLargeBlocks, 0},
+      {madvise, compacting, shortLine, 0},
+      {madvise, compacting, notNumbers, 0},
+      {madvise, compacting, "", 0},
+      {madvise, compacting, nullptr, 0},
+      {nullptr, compacting, free8MiB, 0},
+      {madvise, nullptr, free8MiB, 0},
+      {"madvise\n", compacting, free8MiB, 0},
+      {madvise, "always defer defer+madvise madvise never\n", free8MiB, 0},
+      {madvise, "[sometimes]\n", free8MiB, 0},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(huge_pages_allowance(c.enabled, c.defrag, c.buddyinfo), c.allowance) << "row " << row;
+    ++row;
+  }
+}
+
+// A huge page that took the kernel more CPU time than the 512 small
+// faults it replaces (about 1 ms for 2 MiB) stops further requests.
+TEST(HugePagePolicy, SlowerThanSmallPagesIsTooSlow) {
+  const size_t MiB = size_t(1) << 20;
+  struct Case {
+    long long nanoseconds;
+    size_t bytes;
+    bool tooSlow;
+  } cases[] = {
+      {80000, 2 * MiB, false},    {1000000, 2 * MiB, false}, {1000001, 2 * MiB, true},
+      {5000000, 2 * MiB, true},   {1900000, 4 * MiB, false}, {2100000, 4 * MiB, true},
+      {1500000, 3 * MiB, false},  {0, 0, false},             {1, 0, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(huge_pages_too_slow(c.nanoseconds, c.bytes), c.tooSlow) << "row " << row;
+    ++row;
+  }
+}
+
+// Whatever the machine decides, a slab in huge pages or not is zero-filled
+// memory the pool can use whole.
+TEST_F(RunPool, SlabsAreZeroFilledWhicheverPagesTheyGet) {
+  Pool* pool = poolNew(nullptr);
+  ASSERT_NE(pool, nullptr);
+  for (int i = 0; i < 3000; ++i) {
+    char* p = static_cast<char*>(poolBumpIn(pool, 4000));
+    ASSERT_NE(p, nullptr);
+    for (int k = 0; k < 4000; k += 500) ASSERT_EQ(p[k], 0);
+    std::memset(p, 0x5A, 4000);
+  }
+  poolDestroy(pool);
 }

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <cstring>
 
+#include "huge_pages.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
@@ -101,16 +103,33 @@ void poolGiveBack(Pool* pool, size_t bytes) {
     g_heapInUse.fetch_sub(bytes, std::memory_order_relaxed);
 }
 
-// A slab's pages, zero-filled. Under the address sanitizer they come from
-// its heap instead: the leak checker follows pointers only through the
-// memory it knows, and a large block that only its neighbour in a slab
-// points to would count as leaked.
+// A slab's pages, zero-filled and mapped at once (one call rather than a
+// fault per page took the 10 MB input from 0.07 s to 0.05 s of system
+// time), in huge pages where the kernel gives them cheaply (huge_pages.h):
+// then a slab is one fault instead of 512.
+// Under the address sanitizer they come from its heap instead: the leak
+// checker follows pointers only through the memory it knows, and a large
+// block that only its neighbour in a slab points to would count as leaked.
 void* mapSlab() {
 #if defined(__SANITIZE_ADDRESS__)
   return std::calloc(1, kSlabBytes);
 #else
-  void* pages = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  return pages == MAP_FAILED ? nullptr : pages;
+  if (!huge_pages_ask(kSlabBytes)) {
+    void* pages = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+  }
+  // A huge page needs a 2 MiB boundary: twice the room, the ends cut off.
+  const size_t span = 2 * kSlabBytes;
+  void* room = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(room);
+  char* slab = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kSlabBytes - 1) & ~(kSlabBytes - 1));
+  if (slab != start) munmap(start, size_t(slab - start));
+  if (slab + kSlabBytes != start + span) munmap(slab + kSlabBytes, size_t(start + span - slab - kSlabBytes));
+  // A hint: refused, the slab stays in small pages.
+  madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+  huge_pages_fault_in(slab, kSlabBytes);
+  return slab;
 #endif
 }
 
@@ -127,13 +146,6 @@ void unmapSlab(PoolSlab* slab) {
 // heap refuses the slab.
 bool roomFor(Pool* pool, size_t placed) {
   if (size_t(pool->carveEnd - pool->carve) >= placed) return true;
-  // No huge-page request: alone or one run per core, at 10 MB and 64 MB,
-  // they cost the kernel two to five times the time of small pages, more
-  // than the faults and the user time they saved; past 16 MiB of slabs too
-  // (docs/benchmark.md). The slab's pages are mapped at once instead: one
-  // call rather than a fault per page took the 10 MB input from 0.07 s to
-  // 0.05 s of system time (the wall time 0.91x), at most a slab's worth more
-  // memory.
   void* pages = mapSlab();
   if (!pages) return false;
   PoolSlab* slab = static_cast<PoolSlab*>(pages);
