@@ -143,7 +143,7 @@ TEST(ExpressionsStatement, OuterJoinSlotIsResetAfterEachComparison) {
   EXPECT_EQ(s.record.clause2_bits, 1 << 2);
   EXPECT_NE(s.record.clause2_lexeme, 0);
   EXPECT_EQ(s.outer_join_entries, 0);
-  EXPECT_EQ(s.names, "t1.a t2.b t3.c");
+  EXPECT_EQ(s.names, "");  // nothing reads a WHERE clause's list
 
   s = analyse("if a =* b and c = d return", "Predicate_Expr", CLAUSE_WHERE);
   EXPECT_EQ(s.record.clause2, 3);
@@ -155,4 +155,20 @@ TEST(ExpressionsStatement, OuterJoinSlotIsResetAfterEachComparison) {
   EXPECT_EQ(s.record.clause2, 3);
   EXPECT_EQ(s.record.clause2_bits, 0);
   EXPECT_EQ(s.record.clause2_lexeme, 0);
+}
+
+TEST(ExpressionsStatement, OnlyTheListsThatAreComparedKeepTheirColumns) {
+  // The select list and the GROUP BY list are compared with each other;
+  // the lists of the other clauses are never read, so their columns make
+  // no records.
+  struct Case {
+    int clause;
+    const char* names;
+  };
+  for (const Case& c : {Case{CLAUSE_SELECT, "t.a .b"}, Case{CLAUSE_GROUP_BY, "t.a .b"}, Case{CLAUSE_FROM, ""},
+                        Case{CLAUSE_WHERE, ""}, Case{CLAUSE_HAVING, ""}, Case{CLAUSE_ORDER_BY, ""},
+                        Case{CLAUSE_COMPUTE, ""}}) {
+    Seen s = analyse("return t.a + b", "Gen_Expression", c.clause);
+    EXPECT_EQ(s.names, c.names) << c.clause;
+  }
 }

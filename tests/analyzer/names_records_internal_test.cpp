@@ -52,6 +52,23 @@ std::string lexeme_text(int n) {
   return std::string(ctx->input_start + start, ctx->input_start + end);
 }
 
+// The record that a column reference files in a select list: the node is
+// evaluated once more under a SELECT statement record of the test's own.
+ag_word select_list_record(const st_node* n) {
+  ag_word b[2] = {0, 0};
+  envn_current(b);
+  auto* env = reinterpret_cast<envn*>(b[1]);
+  ag_word push[4] = {b[1], 0, 0, 0};
+  stmt_record(push);
+  stmt_rec* mine = env->stack;
+  gn_production_descriptors[n->production].procedure(const_cast<st_node*>(n), b[1]);
+  spv* list = mine->names[CLAUSE_SELECT];
+  ag_word r = list && spv_elem_count(list) == 1 ? *static_cast<ag_word*>(spv_elem_addr(list, 0)) : 0;
+  ag_word pop[2] = {b[1], 0};
+  stmt_pop(pop);
+  return r;
+}
+
 // What one batch's tree holds, node by node in depth-first order: one line
 // per node of interest, "<left-hand symbol>: <values>".
 std::vector<std::string>* g_lines;
@@ -69,8 +86,7 @@ void note(const st_node* n) {
     out.push_back("Table_Name: " + record3(t->record) + " " + std::to_string(t->unsupported) + " [" +
                   text_of(reinterpret_cast<void*>(ag_word{t->catalog})) + "]");
   } else if (starts_with(d, "Column_Name Identifier_Or_Name")) {
-    // The record is the production's local word.
-    out.push_back("Column_Name: " + record4(qen_test::word_of(n, "record")));
+    out.push_back("Column_Name: " + record4(select_list_record(n)));
   } else if (starts_with(d, "Identifier_Or_Name ")) {
     auto* u = reinterpret_cast<const gn_N_Identifier_Or_Name*>(n);
     out.push_back(std::string(d, strlen(d) - 2) + ": " + lexeme_text((int)u->lexeme));

@@ -18,6 +18,9 @@
 typedef struct name_rec name_rec;
 typedef struct stmt_rec stmt_rec;
 
+/* The lexeme word of a part of a name that the text leaves out. */
+enum { NAME_PART_NONE = -1 };
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -87,6 +90,10 @@ void stmt_has_clause(ag_word* b);      /* {envn, clause; flag} */
 void stmt_clause_lexeme(ag_word* b);   /* {envn; lexeme} */
 void stmt_add_item(ag_word* b);        /* {envn, record; envn} */
 void stmt_add_name(ag_word* b);        /* {envn, record; envn} */
+/* {envn, lexemes of the four parts of a column (NAME_PART_NONE: a part left
+ * out); envn}: stmt_add_name of their name record, made only when a list
+ * that something reads takes it. */
+void stmt_add_column(ag_word* b);
 void stmt_nesting_inc(ag_word* b);     /* {envn, k; envn} */
 void stmt_nesting_dec(ag_word* b);     /* {envn, k; envn} */
 void stmt_nonansi_groupby(ag_word* b); /* {envn; flag} */

@@ -50,6 +50,19 @@ void release_list(envn* env, spv** slot) {
   *slot = nullptr;
 }
 
+// A record open and in a clause whose names it lists.
+bool takes_names(const stmt_rec* r) {
+  return r != nullptr && r->clause != CLAUSE_NONE && r->clause >= 0 && r->clause < STMT_CLAUSES;
+}
+
+// Puts a name on its record's lists: its clause's (when listed), and the
+// outer-join list inside an old-style outer-join comparison.
+void add_name(envn* env, stmt_rec* r, name_rec* name, bool listed) {
+  if (r->nesting[NEST_AGGREGATE] > 0) name->link = 1;
+  if (listed) spv_append_lazy(env, &r->names[r->clause], name);
+  if (r->clause2 == 2) name_list_add_unique(env, &r->outer_join, name);
+}
+
 }  // namespace
 
 int name_record_compare(const name_rec* a, const name_rec* b) {
@@ -240,11 +253,31 @@ void stmt_add_name(ag_word* b) {
   stmt_rec* r = open_record(env);
   name_rec* name = (name_rec*)b[1];
   b[2] = b[0];
-  if (r == nullptr || name == nullptr || r->clause == CLAUSE_NONE) return;
-  if (r->clause < 0 || r->clause >= STMT_CLAUSES) return;
-  if (r->nesting[NEST_AGGREGATE] > 0) name->link = 1;
-  spv_append_lazy(env, &r->names[r->clause], name);
-  if (r->clause2 == 2) name_list_add_unique(env, &r->outer_join, name);
+  if (name == nullptr || !takes_names(r)) return;
+  add_name(env, r, name, true);
+}
+
+void stmt_add_column(ag_word* b) {
+  envn* env = (envn*)b[0];
+  stmt_rec* r = open_record(env);
+  b[5] = b[0];
+  if (!takes_names(r)) return;
+  // Only the select list, the GROUP BY list and the outer-join list are
+  // ever compared or counted: a column of another clause (a WHERE clause's,
+  // most often) needs no record and no texts.
+  bool listed = r->clause == CLAUSE_SELECT || r->clause == CLAUSE_GROUP_BY;
+  if (!listed && r->clause2 != 2) return;
+  name_rec* name = new_name();
+  for (int i = 0; i < 4; ++i) {
+    ag_word t[2] = {b[i + 1], 0};
+    if (I(b, i + 1) == NAME_PART_NONE) {
+      t[1] = ag_from_ptr(C_empty_string);
+    } else {
+      lexeme_text_(t);
+    }
+    name->part[i] = ag_str(t[1]);
+  }
+  add_name(env, r, name, listed);
 }
 
 void stmt_nesting_inc(ag_word* b) {
