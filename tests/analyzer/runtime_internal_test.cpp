@@ -397,6 +397,44 @@ TEST_F(VersionTables, SystemTables) {
   EXPECT_EQ(systable("", "", "syssegements", &text), 1);
 }
 
+TEST_F(VersionTables, SystemTablesOfPartsReadInPlace) {
+  // The owner and the object given as lexemes answer as the record does;
+  // the catalog name is the object as written, made only for a finding.
+  auto at = [&](int owner, int object, std::string* text) {
+    ag_word b[5] = {E(), owner, object, 0, 0};
+    systable_unsupported_at(b);
+    *text = text_of((st_String_const*)b[3]);
+    return (int)b[4];
+  };
+  std::string text;
+  reopen("SYSLOGS", {7}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
+  EXPECT_EQ(text, "SYSLOGS");
+  reopen("DBO.syslogs", {3, 4, 11}, kTarget110);
+  EXPECT_EQ(at(0, 2, &text), 1);
+  EXPECT_EQ(text, "syslogs");
+  reopen("joe.syslogs", {3, 4, 11}, kTarget110);
+  EXPECT_EQ(at(0, 2, &text), 0);
+  EXPECT_EQ(text, "");
+  reopen("[syslogs]", {9}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
+  reopen("sysobjects", {10}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
+  reopen("syssegements", {12}, kDefaultTarget);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
+  EXPECT_EQ(text, "syssegements");
+}
+
+TEST_F(VersionTables, NameRecordOfPartLexemes) {
+  reopen("a.b", {1, 2, 3}, kDefaultTarget);
+  ag_word b[4] = {NAME_PART_NONE, 0, 2, 0};
+  name_record_at(b);
+  const name_rec* r = (const name_rec*)b[3];
+  EXPECT_EQ(text_of(r->part[0]), "");
+  EXPECT_EQ(text_of(r->part[1]), "a");
+  EXPECT_EQ(text_of(r->part[2]), "b");
+}
+
 TEST_F(VersionTables, VersionBefore) {
   auto before = [&](int a, int b, int c) {
     ag_word blk[5] = {E(), a, b, c, 0};

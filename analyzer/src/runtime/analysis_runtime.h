@@ -64,9 +64,14 @@ void ver_before(ag_word* b);             /* {envn, major, minor, patch; flag} */
 void global_var_unsupported(ag_word* b); /* {envn, lexeme; name, flag} */
 void sysproc_unsupported(ag_word* b);    /* {envn, name record; flag} */
 void systable_unsupported(ag_word* b);   /* {envn, name record; text, flag} */
+/* The same for a name whose owner and object parts are given as lexemes
+ * (NAME_PART_NONE: left out), read in place; the text is made only with
+ * the flag set. */
+void systable_unsupported_at(ag_word* b); /* {envn, owner, object; text, flag} */
 
 /* ---- names and vectors ---- */
 void name_record(ag_word* b);        /* {database, owner, object; record} */
+void name_record_at(ag_word* b);     /* the same of the parts' lexemes (NAME_PART_NONE: empty) */
 void name_record4_new(ag_word* b);   /* {p0, p1, p2, p3; record} */
 void name_from_parts(ag_word* b);    /* {vector; record} */
 void name_record_object(ag_word* b); /* {record; object part} */
@@ -173,5 +178,10 @@ void name_list_add_unique(envn* env, spv** slot, name_rec* record);
 /* Rows of the version tables: 0 global variables, 1 system procedures,
  * 2 system tables. */
 int analyzer_table_size(int table);
+/* The bytes of lexeme i, as lexeme_text_ would give them, in place. */
+const char* lexeme_in_place(int32_t i, int* length);
+/* The text of one part of a name given as a lexeme: a new record of the
+ * lexeme's text, or the empty string for NAME_PART_NONE. */
+st_String_const* name_part_text(int32_t lexeme);
 
 #endif

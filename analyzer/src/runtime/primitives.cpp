@@ -23,6 +23,13 @@ int lexeme_boundary(const st_context* ctx, int count, int length, int j) {
   return *e < 0 ? 0 : *e > length ? length : *e;
 }
 
+spv* pointer_vector(void) {
+  st_context* ctx = context_get();
+  return spv_create(ctx->pool, (int)sizeof(ag_word), 1024);
+}
+
+}  // namespace
+
 // The bytes of lexeme i, as lexeme_text_ would give them, read in place
 // instead of in a new string record: a number's value is read for every
 // constant of a batch, and nothing keeps its text.
@@ -41,13 +48,6 @@ const char* lexeme_in_place(int32_t i, int* length) {
   *length = to > from ? to - from : 0;
   return ctx->input_start + from;
 }
-
-spv* pointer_vector(void) {
-  st_context* ctx = context_get();
-  return spv_create(ctx->pool, (int)sizeof(ag_word), 1024);
-}
-
-}  // namespace
 
 extern "C" {
 

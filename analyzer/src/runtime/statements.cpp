@@ -65,6 +65,13 @@ void add_name(envn* env, stmt_rec* r, name_rec* name, bool listed) {
 
 }  // namespace
 
+st_String_const* name_part_text(int32_t lexeme) {
+  if (lexeme == NAME_PART_NONE) return C_empty_string;
+  ag_word t[2] = {ag_from_int(lexeme), 0};
+  lexeme_text_(t);
+  return ag_str(t[1]);
+}
+
 int name_record_compare(const name_rec* a, const name_rec* b) {
   for (int i = 0; i < 3; ++i) {
     if (a->part[i] == nullptr || b->part[i] == nullptr) continue;
@@ -110,6 +117,12 @@ void name_record4_new(ag_word* b) {
 void name_record(ag_word* b) {
   name_rec* r = new_name();
   for (int i = 0; i < 3; ++i) r->part[i] = ag_str(b[i]);
+  b[3] = ag_from_ptr(r);
+}
+
+void name_record_at(ag_word* b) {
+  name_rec* r = new_name();
+  for (int i = 0; i < 3; ++i) r->part[i] = name_part_text(I(b, i));
   b[3] = ag_from_ptr(r);
 }
 
@@ -268,15 +281,7 @@ void stmt_add_column(ag_word* b) {
   bool listed = r->clause == CLAUSE_SELECT || r->clause == CLAUSE_GROUP_BY;
   if (!listed && r->clause2 != 2) return;
   name_rec* name = new_name();
-  for (int i = 0; i < 4; ++i) {
-    ag_word t[2] = {b[i + 1], 0};
-    if (I(b, i + 1) == NAME_PART_NONE) {
-      t[1] = ag_from_ptr(C_empty_string);
-    } else {
-      lexeme_text_(t);
-    }
-    name->part[i] = ag_str(t[1]);
-  }
+  for (int i = 0; i < 4; ++i) name->part[i] = name_part_text(I(b, i + 1));
   add_name(env, r, name, listed);
 }
 
