@@ -565,4 +565,22 @@ TEST_F(Primitives, StringEquality) {
   EXPECT_EQ(text_of((st_String_const*)c[3]), "abc");
 }
 
+TEST_F(Primitives, LexemeEqualityReadsInPlace) {
+  // Lexemes "@@Error", " ", "@@errors".
+  reopen("@@Error @@errors", {7, 8, 16}, kDefaultTarget);
+  struct Case {
+    int lexeme;
+    const char* text;
+    int ignore_case;
+    ag_word equal;
+  };
+  for (const Case& c : {Case{0, "@@error", 1, 1}, Case{0, "@@error", 0, 0}, Case{0, "@@Error", 0, 1},
+                        Case{2, "@@error", 1, 0}, Case{1, " ", 0, 1},
+                        Case{99, "@@errors", 1, 1}}) {  // out of range: the last lexeme
+    ag_word b[4] = {c.lexeme, (ag_word)str(c.text), c.ignore_case, 0};
+    lexeme_eq(b);
+    EXPECT_EQ(b[3], c.equal) << c.lexeme << " " << c.text;
+  }
+}
+
 }  // namespace

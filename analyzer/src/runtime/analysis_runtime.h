@@ -127,6 +127,8 @@ void ag_add(ag_word* b);
 void flags_conflict(ag_word* b);   /* {a, b; flag} */
 void lexeme_int_value(ag_word* b); /* {lexeme; value or the undefined integer} */
 void ag_string_eq(ag_word* b);     /* {a, b, ignore case; flag} */
+/* ag_string_eq of a lexeme's text, read in place, and a text. */
+void lexeme_eq(ag_word* b);        /* {lexeme, text, ignore case; flag} */
 
 #ifdef __cplusplus
 }

@@ -106,6 +106,14 @@ void ag_string_eq(ag_word* b) {
   b[3] = flag(equal);
 }
 
+void lexeme_eq(ag_word* b) {
+  st_String_const text = *C_empty_string;
+  text.left = lexeme_in_place(I(b, 0), &text.length);
+  ag_word eq[4] = {ag_from_ptr(&text), b[1], b[2], 0};
+  ag_string_eq(eq);
+  b[3] = eq[3];
+}
+
 void string_concat3(ag_word* b) {
   smp_memory_pool* pool = context_get()->pool;
   st_String_const* ab = string_concat(pool, ag_str(b[0]), ag_str(b[1]));

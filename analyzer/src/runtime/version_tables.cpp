@@ -117,14 +117,13 @@ void ver_before(ag_word* b) {
 
 void global_var_unsupported(ag_word* b) {
   const envn* env = (const envn*)b[0];
-  ag_word t[2] = {b[1], 0};
-  lexeme_text_(t);
-  st_String_const* text = ag_str(t[1]);
+  // The variable's text is read in place: nothing keeps it.
+  int length = 0;
+  const char* text = lexeme_in_place(I(b, 1), &length);
   st_String_const* name = C_empty_string;
   int32_t unsupported = 0;
-  if (text != nullptr && text->length >= 2 && text->right == nullptr) {
-    const table_row& row =
-        kGlobalVars[global_var_lookup((const char*)text->left + 2, text->length - 2)];
+  if (length >= 2) {
+    const table_row& row = kGlobalVars[global_var_lookup(text + 2, length - 2)];
     if (target_before(env, row.version.v)) {
       name = const_cast<st_String_const*>(&row.name);
       unsupported = 1;
