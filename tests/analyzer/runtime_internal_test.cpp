@@ -154,10 +154,16 @@ TEST_F(StatementRecords, OuterJoinListCountsDistinctTables) {
   EXPECT_EQ(flag1(stmt_many_items), 0);
   add(column("c", "x"));
   EXPECT_EQ(flag1(stmt_many_items), 1);
+  spv* list = env_->stack->outer_join;
+  int spares = env_->spare_list_count;
   ag_word b[2] = {E(), 0};
   stmt_reset_tail(b);
   EXPECT_EQ(env_->stack->clause2, 3);
   EXPECT_EQ(flag1(stmt_many_items), 0);
+  // The list, emptied, serves the next lists.
+  ASSERT_EQ(env_->spare_list_count, spares + 1);
+  EXPECT_EQ(env_->spare_lists[spares], list);
+  EXPECT_EQ(spv_elem_count(list), 0);
   add(column("d", "x"));  // not collecting any more
   EXPECT_EQ(flag1(stmt_many_items), 0);
   pop();

@@ -230,10 +230,13 @@ void stmt_set_clause2(ag_word* b) {
 }
 
 void stmt_reset_tail(ag_word* b) {
-  stmt_rec* r = open_record((envn*)b[0]);
+  envn* env = (envn*)b[0];
+  stmt_rec* r = open_record(env);
   if (r != nullptr) {
     r->clause2 = 3;
-    r->outer_join = nullptr;
+    // The comparison's list serves the next one instead of staying in the
+    // pool until the batch ends.
+    release_list(env, &r->outer_join);
   }
   b[1] = b[0];
 }
