@@ -61,12 +61,9 @@ void observe(void* user, st_node* goal) {
   if (q->seen->evaluated) return;
   st_node* n = find_node(goal, q->lhs);
   if (n == nullptr) return;
-  ag_word b[2] = {0, 0};
-  envn_current(b);
-  envn* env = reinterpret_cast<envn*>(b[1]);
-  ag_word push[4] = {b[1], 0, 0, 0};
-  stmt_record(push);
-  stmt_rec* mine = env->stack;
+  envn* env = nullptr;
+  stmt_rec* mine = qen_test::push_own_record(&env);
+  ag_word b[2] = {0, reinterpret_cast<ag_word>(env)};
   if (q->clause != 0) {
     ag_word set[4] = {b[1], q->clause, 0, 0};
     stmt_set_clause(set);

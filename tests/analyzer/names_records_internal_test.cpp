@@ -62,16 +62,12 @@ std::string lexeme_text(int n) {
 // The record that a column reference files in a select list: the node is
 // evaluated once more under a SELECT statement record of the test's own.
 ag_word select_list_record(const st_node* n) {
-  ag_word b[2] = {0, 0};
-  envn_current(b);
-  auto* env = reinterpret_cast<envn*>(b[1]);
-  ag_word push[4] = {b[1], 0, 0, 0};
-  stmt_record(push);
-  stmt_rec* mine = env->stack;
-  gn_production_descriptors[n->production].procedure(const_cast<st_node*>(n), b[1]);
+  envn* env = nullptr;
+  stmt_rec* mine = qen_test::push_own_record(&env);
+  gn_production_descriptors[n->production].procedure(const_cast<st_node*>(n), reinterpret_cast<ag_word>(env));
   spv* list = mine->names[CLAUSE_SELECT];
   ag_word r = list && spv_elem_count(list) == 1 ? *static_cast<ag_word*>(spv_elem_addr(list, 0)) : 0;
-  ag_word pop[2] = {b[1], 0};
+  ag_word pop[2] = {reinterpret_cast<ag_word>(env), 0};
   stmt_pop(pop);
   return r;
 }
