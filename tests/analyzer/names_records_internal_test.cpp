@@ -61,12 +61,13 @@ std::string lexeme_text(int n) {
 
 // The record that a column reference files in a select list: the node is
 // evaluated once more under a SELECT statement record of the test's own.
-ag_word select_list_record(const st_node* n) {
+std::string select_list_record(const st_node* n) {
   envn* env = nullptr;
   stmt_rec* mine = qen_test::push_own_record(&env);
   gn_production_descriptors[n->production].procedure(const_cast<st_node*>(n), reinterpret_cast<ag_word>(env));
   spv* list = mine->names[CLAUSE_SELECT];
-  ag_word r = list && spv_elem_count(list) == 1 ? *static_cast<ag_word*>(spv_elem_addr(list, 0)) : 0;
+  // Read before the record closes: its column names go with it.
+  std::string r = record4(list && spv_elem_count(list) == 1 ? *static_cast<ag_word*>(spv_elem_addr(list, 0)) : 0);
   ag_word pop[2] = {reinterpret_cast<ag_word>(env), 0};
   stmt_pop(pop);
   return r;
@@ -94,7 +95,7 @@ void note(const st_node* n) {
     out.push_back("Table_Name: " + record3(object_record(q)) + " " + std::to_string(lookup[4]) + " [" +
                   text_of(reinterpret_cast<void*>(lookup[3])) + "]");
   } else if (starts_with(d, "Column_Name Identifier_Or_Name")) {
-    out.push_back("Column_Name: " + record4(select_list_record(n)));
+    out.push_back("Column_Name: " + select_list_record(n));
   } else if (starts_with(d, "Identifier_Or_Name ")) {
     auto* u = reinterpret_cast<const gn_N_Identifier_Or_Name*>(n);
     out.push_back(std::string(d, strlen(d) - 2) + ": " + lexeme_text((int)u->lexeme));

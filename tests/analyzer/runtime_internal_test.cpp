@@ -403,6 +403,30 @@ TEST_F(VersionTables, SystemTables) {
   EXPECT_EQ(systable("", "", "syssegements", &text), 1);
 }
 
+TEST_F(StatementRecords, ColumnNamesAreMadeForReadListsAndGoWithTheirStatement) {
+  reopen("t.a", {1, 2, 3}, kDefaultTarget);
+  push(0);  // a SELECT starts in its select list
+  ag_word b[6] = {E(), NAME_PART_NONE, NAME_PART_NONE, 0, 2, 0};
+  stmt_add_column(b);
+  EXPECT_EQ(b[5], E());
+  stmt_rec* r = env_->stack;
+  ASSERT_NE(r->owned_names, nullptr);
+  ASSERT_EQ(spv_elem_count(r->names[CLAUSE_SELECT]), 1);
+  const name_rec* name = *(name_rec**)spv_elem_addr(r->names[CLAUSE_SELECT], 0);
+  EXPECT_EQ(text_of(name->part[0]), "");
+  EXPECT_EQ(text_of(name->part[1]), "");
+  EXPECT_EQ(text_of(name->part[2]), "t");
+  EXPECT_EQ(text_of(name->part[3]), "a");
+  // A WHERE clause's list is never read: no name.
+  clause(CLAUSE_WHERE);
+  void* owned = r->owned_names;
+  stmt_add_column(b);
+  EXPECT_EQ(r->names[CLAUSE_WHERE], nullptr);
+  EXPECT_EQ(r->owned_names, owned);
+  pop();
+  EXPECT_EQ(r->owned_names, nullptr);
+}
+
 TEST_F(VersionTables, SystemTablesOfPartsReadInPlace) {
   // The owner and the object given as lexemes answer as the record does;
   // the catalog name is the object as written, made only for a finding.

@@ -50,6 +50,44 @@ void release_list(envn* env, spv** slot) {
   *slot = nullptr;
 }
 
+// A column's name record with its texts, in one freeable block that the
+// statement record owns: nothing reads it once the statement has closed,
+// so it goes back to the pool for the next statements instead of staying
+// until the batch ends.
+struct column_name {
+  column_name* next;
+  name_rec name;
+  st_String_const part[4];
+};
+
+name_rec* new_column_name(stmt_rec* r, const ag_word* lexemes) {
+  auto* c = (column_name*)smp_malloc(context_get()->pool, sizeof(column_name));
+  memset(c, 0, sizeof *c);
+  for (int i = 0; i < 4; ++i) {
+    const int32_t lexeme = ag_int(lexemes[i]);
+    if (lexeme == NAME_PART_NONE) {
+      c->name.part[i] = C_empty_string;
+    } else {
+      c->part[i].left = lexeme_in_place(lexeme, &c->part[i].length);
+      c->name.part[i] = &c->part[i];
+    }
+  }
+  c->next = (column_name*)r->owned_names;
+  r->owned_names = c;
+  return &c->name;
+}
+
+void free_column_names(stmt_rec* r) {
+  if (r->owned_names == nullptr) return;  // the shared bottom record is never written
+  smp_memory_pool* pool = context_get()->pool;
+  for (auto* c = (column_name*)r->owned_names; c != nullptr;) {
+    column_name* next = c->next;
+    smp_free(pool, c);
+    c = next;
+  }
+  r->owned_names = nullptr;
+}
+
 // A record open and in a clause whose names it lists.
 bool takes_names(const stmt_rec* r) {
   return r != nullptr && r->clause != CLAUSE_NONE && r->clause >= 0 && r->clause < STMT_CLAUSES;
@@ -182,6 +220,7 @@ void stmt_pop(ag_word* b) {
   // statements needs room for the lists of the open ones only.
   for (spv*& names : r->names) release_list(env, &names);
   release_list(env, &r->outer_join);
+  free_column_names(r);
   // The record itself serves the next statement: a batch of many
   // statements keeps as many records as it nests.
   if (r != &g_stmt_bottom) {
@@ -283,9 +322,7 @@ void stmt_add_column(ag_word* b) {
   // most often) needs no record and no texts.
   bool listed = r->clause == CLAUSE_SELECT || r->clause == CLAUSE_GROUP_BY;
   if (!listed && r->clause2 != 2) return;
-  name_rec* name = new_name();
-  for (int i = 0; i < 4; ++i) name->part[i] = name_part_text(I(b, i + 1));
-  add_name(env, r, name, listed);
+  add_name(env, r, new_column_name(r, b + 1), listed);
 }
 
 void stmt_nesting_inc(ag_word* b) {
