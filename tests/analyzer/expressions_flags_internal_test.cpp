@@ -74,8 +74,8 @@ void observe(void* user, st_node* goal) {
   const st_node* n = find_node(goal, q->lhs, q->rhs);
   if (n == nullptr) return;
   q->out->found = true;
-  if (q->lhs == "Table_Alias") {
-    q->out->text = text_of(reinterpret_cast<const gn_N_Table_Alias*>(n)->alias);
+  if (q->lhs == "Table_Options") {
+    // Found is all that is asked.
   } else if (q->lhs == "Global_Varname") {
     // Written by the evaluation: the name found and the unsupported mark.
     auto* g = reinterpret_cast<const gn_N_Global_Varname*>(n);
@@ -276,16 +276,17 @@ TEST(ExpressionsCounters, ExpressionNodesAndCalls) {
   }
 }
 
-TEST(ExpressionsWords, TableAliasAndGlobalVariableName) {
-  Outcome o = analyse("select 1 from t as x1", "Table_Alias");
-  ASSERT_TRUE(o.found);
-  EXPECT_EQ(o.text, "x1");
-  o = analyse("select 1 from t [my alias] holdlock", "Table_Alias");
-  ASSERT_TRUE(o.found);
-  EXPECT_EQ(o.text, "[my alias]");
+TEST(ExpressionsWords, TableAliasKeepsNothing) {
+  // Nothing reads an alias: its table's options keep no trace of it.
+  for (const char* text : {"select 1 from t as x1", "select 1 from t [my alias] holdlock"}) {
+    EXPECT_FALSE(analyse(text, "Table_Alias").found) << text;
+    EXPECT_TRUE(analyse(text, "Table_Options").found) << text;
+  }
+}
 
+TEST(ExpressionsWords, GlobalVariableName) {
   // @@rowcount: known to no target version; the table's spelling.
-  o = analyse("return @@ROWCOUNT", "Global_Varname");
+  Outcome o = analyse("return @@ROWCOUNT", "Global_Varname");
   ASSERT_TRUE(o.found);
   EXPECT_EQ(o.flags, 1);
   EXPECT_EQ(o.text, "@@rowcount");

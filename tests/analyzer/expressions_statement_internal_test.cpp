@@ -61,12 +61,9 @@ void observe(void* user, st_node* goal) {
   if (q->seen->evaluated) return;
   st_node* n = find_node(goal, q->lhs);
   if (n == nullptr) return;
-  ag_word b[2] = {0, 0};
-  envn_current(b);
-  envn* env = reinterpret_cast<envn*>(b[1]);
-  ag_word push[4] = {b[1], 0, 0, 0};
-  stmt_record(push);
-  stmt_rec* mine = env->stack;
+  envn* env = nullptr;
+  stmt_rec* mine = qen_test::push_own_record(&env);
+  ag_word b[2] = {0, reinterpret_cast<ag_word>(env)};
   if (q->clause != 0) {
     ag_word set[4] = {b[1], q->clause, 0, 0};
     stmt_set_clause(set);
@@ -143,7 +140,7 @@ TEST(ExpressionsStatement, OuterJoinSlotIsResetAfterEachComparison) {
   EXPECT_EQ(s.record.clause2_bits, 1 << 2);
   EXPECT_NE(s.record.clause2_lexeme, 0);
   EXPECT_EQ(s.outer_join_entries, 0);
-  EXPECT_EQ(s.names, "t1.a t2.b t3.c");
+  EXPECT_EQ(s.names, "");  // nothing reads a WHERE clause's list
 
   s = analyse("if a =* b and c = d return", "Predicate_Expr", CLAUSE_WHERE);
   EXPECT_EQ(s.record.clause2, 3);
@@ -155,4 +152,20 @@ TEST(ExpressionsStatement, OuterJoinSlotIsResetAfterEachComparison) {
   EXPECT_EQ(s.record.clause2, 3);
   EXPECT_EQ(s.record.clause2_bits, 0);
   EXPECT_EQ(s.record.clause2_lexeme, 0);
+}
+
+TEST(ExpressionsStatement, OnlyTheListsThatAreComparedKeepTheirColumns) {
+  // The select list and the GROUP BY list are compared with each other;
+  // the lists of the other clauses are never read, so their columns make
+  // no records.
+  struct Case {
+    int clause;
+    const char* names;
+  };
+  for (const Case& c : {Case{CLAUSE_SELECT, "t.a .b"}, Case{CLAUSE_GROUP_BY, "t.a .b"}, Case{CLAUSE_FROM, ""},
+                        Case{CLAUSE_WHERE, ""}, Case{CLAUSE_HAVING, ""}, Case{CLAUSE_ORDER_BY, ""},
+                        Case{CLAUSE_COMPUTE, ""}}) {
+    Seen s = analyse("return t.a + b", "Gen_Expression", c.clause);
+    EXPECT_EQ(s.names, c.names) << c.clause;
+  }
 }

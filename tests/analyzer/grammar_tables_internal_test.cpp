@@ -105,7 +105,7 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_INT);
   EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_LEXEME);
   EXPECT_EQ(gn_shape_children(&select)[1].kind, GN_SLOT_NODE);
-  k = find_production("Table_Name Qualified_Object ;");
+  k = find_production("Trigger_Name Identifier_Or_Name ;");
   ASSERT_GE(k, 0);
   EXPECT_STREQ(gn_slot_name(gn_shape_words(&gn_production_shapes[k])), "record");
   EXPECT_EQ(gn_shape_words(&gn_production_shapes[k])[0].kind, GN_SLOT_WORD);

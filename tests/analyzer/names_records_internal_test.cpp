@@ -45,11 +45,32 @@ std::string record4(ag_word r) {
          text_of(rec->part[3]) + "}";
 }
 
+// The name record made of a qualified object's part lexemes.
+ag_word object_record(const gn_N_Qualified_Object* q) {
+  ag_word b[4] = {q->database, q->owner, q->object, 0};
+  name_record_at(b);
+  return b[3];
+}
+
 std::string lexeme_text(int n) {
   st_context* ctx = context_get();
   int start = *int_spv_elem_addr(ctx->lexeme_start, (unsigned)n);
   int end = *int_spv_elem_addr(ctx->lexeme_start, (unsigned)n + 1);
   return std::string(ctx->input_start + start, ctx->input_start + end);
+}
+
+// The record that a column reference files in a select list: the node is
+// evaluated once more under a SELECT statement record of the test's own.
+std::string select_list_record(const st_node* n) {
+  envn* env = nullptr;
+  stmt_rec* mine = qen_test::push_own_record(&env);
+  gn_production_descriptors[n->production].procedure(const_cast<st_node*>(n), reinterpret_cast<ag_word>(env));
+  spv* list = mine->names[CLAUSE_SELECT];
+  // Read before the record closes: its column names go with it.
+  std::string r = record4(list && spv_elem_count(list) == 1 ? *static_cast<ag_word*>(spv_elem_addr(list, 0)) : 0);
+  ag_word pop[2] = {reinterpret_cast<ag_word>(env), 0};
+  stmt_pop(pop);
+  return r;
 }
 
 // What one batch's tree holds, node by node in depth-first order: one line
@@ -63,14 +84,18 @@ void note(const st_node* n) {
   std::vector<std::string>& out = *g_lines;
   if (starts_with(d, "Qualified_Object ")) {
     auto* q = reinterpret_cast<const gn_N_Qualified_Object*>(n);
-    out.push_back("Qualified_Object: " + lexeme_text((int)q->lexeme) + " " + record3(q->record));
+    out.push_back("Qualified_Object: " + lexeme_text((int)q->lexeme) + " " + record3(object_record(q)));
   } else if (starts_with(d, "Table_Name ")) {
-    auto* t = reinterpret_cast<const gn_N_Table_Name*>(n);
-    out.push_back("Table_Name: " + record3(t->record) + " " + std::to_string(t->unsupported) + " [" +
-                  text_of(reinterpret_cast<void*>(ag_word{t->catalog})) + "]");
+    // The record its readers make, and the catalog lookup of its pass.
+    auto* q = reinterpret_cast<const gn_P_Table_Name__Qualified_Object*>(n)->c1;
+    ag_word env[2] = {0, 0};
+    envn_current(env);
+    ag_word lookup[5] = {env[1], q->owner, q->object, 0, 0};
+    systable_unsupported_at(lookup);
+    out.push_back("Table_Name: " + record3(object_record(q)) + " " + std::to_string(lookup[4]) + " [" +
+                  text_of(reinterpret_cast<void*>(lookup[3])) + "]");
   } else if (starts_with(d, "Column_Name Identifier_Or_Name")) {
-    // The record is the production's local word.
-    out.push_back("Column_Name: " + record4(qen_test::word_of(n, "record")));
+    out.push_back("Column_Name: " + select_list_record(n));
   } else if (starts_with(d, "Identifier_Or_Name ")) {
     auto* u = reinterpret_cast<const gn_N_Identifier_Or_Name*>(n);
     out.push_back(std::string(d, strlen(d) - 2) + ": " + lexeme_text((int)u->lexeme));

@@ -48,6 +48,18 @@ inline ObservedBatch parse_observed(const std::string& prefix, const std::string
   return out;
 }
 
+/* Opens a SELECT statement record of the test's own on the current
+ * environment, under which an observer evaluates a node once more; the
+ * environment goes to *env. stmt_pop closes it. */
+inline stmt_rec* push_own_record(envn** env) {
+  ag_word b[2] = {0, 0};
+  envn_current(b);
+  *env = reinterpret_cast<envn*>(b[1]);
+  ag_word push[4] = {b[1], 0, 0, 0};
+  stmt_record(push);
+  return (*env)->stack;
+}
+
 }  // namespace qen_test
 
 #endif

@@ -154,10 +154,16 @@ TEST_F(StatementRecords, OuterJoinListCountsDistinctTables) {
   EXPECT_EQ(flag1(stmt_many_items), 0);
   add(column("c", "x"));
   EXPECT_EQ(flag1(stmt_many_items), 1);
+  spv* list = env_->stack->outer_join;
+  int spares = env_->spare_list_count;
   ag_word b[2] = {E(), 0};
   stmt_reset_tail(b);
   EXPECT_EQ(env_->stack->clause2, 3);
   EXPECT_EQ(flag1(stmt_many_items), 0);
+  // The list, emptied, serves the next lists.
+  ASSERT_EQ(env_->spare_list_count, spares + 1);
+  EXPECT_EQ(env_->spare_lists[spares], list);
+  EXPECT_EQ(spv_elem_count(list), 0);
   add(column("d", "x"));  // not collecting any more
   EXPECT_EQ(flag1(stmt_many_items), 0);
   pop();
@@ -397,6 +403,68 @@ TEST_F(VersionTables, SystemTables) {
   EXPECT_EQ(systable("", "", "syssegements", &text), 1);
 }
 
+TEST_F(StatementRecords, ColumnNamesAreMadeForReadListsAndGoWithTheirStatement) {
+  reopen("t.a", {1, 2, 3}, kDefaultTarget);
+  push(0);  // a SELECT starts in its select list
+  ag_word b[6] = {E(), NAME_PART_NONE, NAME_PART_NONE, 0, 2, 0};
+  stmt_add_column(b);
+  EXPECT_EQ(b[5], E());
+  stmt_rec* r = env_->stack;
+  ASSERT_NE(r->owned_names, nullptr);
+  ASSERT_EQ(spv_elem_count(r->names[CLAUSE_SELECT]), 1);
+  const name_rec* name = *(name_rec**)spv_elem_addr(r->names[CLAUSE_SELECT], 0);
+  EXPECT_EQ(text_of(name->part[0]), "");
+  EXPECT_EQ(text_of(name->part[1]), "");
+  EXPECT_EQ(text_of(name->part[2]), "t");
+  EXPECT_EQ(text_of(name->part[3]), "a");
+  // A WHERE clause's list is never read: no name.
+  clause(CLAUSE_WHERE);
+  void* owned = r->owned_names;
+  stmt_add_column(b);
+  EXPECT_EQ(r->names[CLAUSE_WHERE], nullptr);
+  EXPECT_EQ(r->owned_names, owned);
+  pop();
+  EXPECT_EQ(r->owned_names, nullptr);
+}
+
+TEST_F(VersionTables, SystemTablesOfPartsReadInPlace) {
+  // The owner and the object given as lexemes answer as the record does;
+  // the catalog name is the object as written, made only for a finding.
+  auto at = [&](int owner, int object, std::string* text) {
+    ag_word b[5] = {E(), owner, object, 0, 0};
+    systable_unsupported_at(b);
+    *text = text_of((st_String_const*)b[3]);
+    return (int)b[4];
+  };
+  std::string text;
+  reopen("SYSLOGS", {7}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
+  EXPECT_EQ(text, "SYSLOGS");
+  reopen("DBO.syslogs", {3, 4, 11}, kTarget110);
+  EXPECT_EQ(at(0, 2, &text), 1);
+  EXPECT_EQ(text, "syslogs");
+  reopen("joe.syslogs", {3, 4, 11}, kTarget110);
+  EXPECT_EQ(at(0, 2, &text), 0);
+  EXPECT_EQ(text, "");
+  reopen("[syslogs]", {9}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
+  reopen("sysobjects", {10}, kTarget110);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
+  reopen("syssegements", {12}, kDefaultTarget);
+  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
+  EXPECT_EQ(text, "syssegements");
+}
+
+TEST_F(VersionTables, NameRecordOfPartLexemes) {
+  reopen("a.b", {1, 2, 3}, kDefaultTarget);
+  ag_word b[4] = {NAME_PART_NONE, 0, 2, 0};
+  name_record_at(b);
+  const name_rec* r = (const name_rec*)b[3];
+  EXPECT_EQ(text_of(r->part[0]), "");
+  EXPECT_EQ(text_of(r->part[1]), "a");
+  EXPECT_EQ(text_of(r->part[2]), "b");
+}
+
 TEST_F(VersionTables, VersionBefore) {
   auto before = [&](int a, int b, int c) {
     ag_word blk[5] = {E(), a, b, c, 0};
@@ -525,6 +593,24 @@ TEST_F(Primitives, StringEquality) {
   ag_word c[4] = {(ag_word)str("a"), (ag_word)str("b"), (ag_word)str("c"), 0};
   string_concat3(c);
   EXPECT_EQ(text_of((st_String_const*)c[3]), "abc");
+}
+
+TEST_F(Primitives, LexemeEqualityReadsInPlace) {
+  // Lexemes "@@Error", " ", "@@errors".
+  reopen("@@Error @@errors", {7, 8, 16}, kDefaultTarget);
+  struct Case {
+    int lexeme;
+    const char* text;
+    int ignore_case;
+    ag_word equal;
+  };
+  for (const Case& c : {Case{0, "@@error", 1, 1}, Case{0, "@@error", 0, 0}, Case{0, "@@Error", 0, 1},
+                        Case{2, "@@error", 1, 0}, Case{1, " ", 0, 1},
+                        Case{99, "@@errors", 1, 1}}) {  // out of range: the last lexeme
+    ag_word b[4] = {c.lexeme, (ag_word)str(c.text), c.ignore_case, 0};
+    lexeme_eq(b);
+    EXPECT_EQ(b[3], c.equal) << c.lexeme << " " << c.text;
+  }
 }
 
 }  // namespace

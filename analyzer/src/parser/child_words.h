@@ -29,6 +29,18 @@ inline ag_word gn_procedure_name_record(gn_N_Procedure_Name_Base* base) {
   return gn_call(name_from_parts, parts);
 }
 
+/* The {database, owner, object} name record of a qualified object, made
+ * where it is read (the name of a created object): a table reference
+ * compares its parts where they lie in the text. */
+inline gn_record_word gn_object_record(gn_N_Qualified_Object* q) {
+  return gn_call(name_record_at, q->database, q->owner, q->object);
+}
+
+/* The name record of a table name: its qualified object's. */
+inline gn_record_word gn_table_record(gn_N_Table_Name* t) {
+  return gn_object_record(reinterpret_cast<gn_P_Table_Name__Qualified_Object*>(t)->c1);
+}
+
 /* The tag "PREFIX name]" of a feature whose name is found at run time,
  * made only when the feature is reported (flag set): most names are
  * supported, and their tags would only fill the pool. */

@@ -18,6 +18,9 @@
 typedef struct name_rec name_rec;
 typedef struct stmt_rec stmt_rec;
 
+/* The lexeme word of a part of a name that the text leaves out. */
+enum { NAME_PART_NONE = -1 };
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -61,9 +64,14 @@ void ver_before(ag_word* b);             /* {envn, major, minor, patch; flag} */
 void global_var_unsupported(ag_word* b); /* {envn, lexeme; name, flag} */
 void sysproc_unsupported(ag_word* b);    /* {envn, name record; flag} */
 void systable_unsupported(ag_word* b);   /* {envn, name record; text, flag} */
+/* The same for a name whose owner and object parts are given as lexemes
+ * (NAME_PART_NONE: left out), read in place; the text is made only with
+ * the flag set. */
+void systable_unsupported_at(ag_word* b); /* {envn, owner, object; text, flag} */
 
 /* ---- names and vectors ---- */
 void name_record(ag_word* b);        /* {database, owner, object; record} */
+void name_record_at(ag_word* b);     /* the same of the parts' lexemes (NAME_PART_NONE: empty) */
 void name_record4_new(ag_word* b);   /* {p0, p1, p2, p3; record} */
 void name_from_parts(ag_word* b);    /* {vector; record} */
 void name_record_object(ag_word* b); /* {record; object part} */
@@ -87,6 +95,10 @@ void stmt_has_clause(ag_word* b);      /* {envn, clause; flag} */
 void stmt_clause_lexeme(ag_word* b);   /* {envn; lexeme} */
 void stmt_add_item(ag_word* b);        /* {envn, record; envn} */
 void stmt_add_name(ag_word* b);        /* {envn, record; envn} */
+/* {envn, lexemes of the four parts of a column (NAME_PART_NONE: a part left
+ * out); envn}: stmt_add_name of their name record, made only when a list
+ * that something reads takes it. */
+void stmt_add_column(ag_word* b);
 void stmt_nesting_inc(ag_word* b);     /* {envn, k; envn} */
 void stmt_nesting_dec(ag_word* b);     /* {envn, k; envn} */
 void stmt_nonansi_groupby(ag_word* b); /* {envn; flag} */
@@ -115,6 +127,8 @@ void ag_add(ag_word* b);
 void flags_conflict(ag_word* b);   /* {a, b; flag} */
 void lexeme_int_value(ag_word* b); /* {lexeme; value or the undefined integer} */
 void ag_string_eq(ag_word* b);     /* {a, b, ignore case; flag} */
+/* ag_string_eq of a lexeme's text, read in place, and a text. */
+void lexeme_eq(ag_word* b);        /* {lexeme, text, ignore case; flag} */
 
 #ifdef __cplusplus
 }
@@ -166,5 +180,10 @@ void name_list_add_unique(envn* env, spv** slot, name_rec* record);
 /* Rows of the version tables: 0 global variables, 1 system procedures,
  * 2 system tables. */
 int analyzer_table_size(int table);
+/* The bytes of lexeme i, as lexeme_text_ would give them, in place. */
+const char* lexeme_in_place(int32_t i, int* length);
+/* The text of one part of a name given as a lexeme: a new record of the
+ * lexeme's text, or the empty string for NAME_PART_NONE. */
+st_String_const* name_part_text(int32_t lexeme);
 
 #endif

@@ -76,7 +76,7 @@ struct stmt_rec {
   int32_t clause2_bits;
   name_rec* items;
   spv* names[STMT_CLAUSES];
-  ag_word unused;
+  void* owned_names;  /* the column names its lists took, freed when it closes */
   spv* outer_join;
   stmt_rec* parent;
 };

@@ -23,6 +23,13 @@ int lexeme_boundary(const st_context* ctx, int count, int length, int j) {
   return *e < 0 ? 0 : *e > length ? length : *e;
 }
 
+spv* pointer_vector(void) {
+  st_context* ctx = context_get();
+  return spv_create(ctx->pool, (int)sizeof(ag_word), 1024);
+}
+
+}  // namespace
+
 // The bytes of lexeme i, as lexeme_text_ would give them, read in place
 // instead of in a new string record: a number's value is read for every
 // constant of a batch, and nothing keeps its text.
@@ -41,13 +48,6 @@ const char* lexeme_in_place(int32_t i, int* length) {
   *length = to > from ? to - from : 0;
   return ctx->input_start + from;
 }
-
-spv* pointer_vector(void) {
-  st_context* ctx = context_get();
-  return spv_create(ctx->pool, (int)sizeof(ag_word), 1024);
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -104,6 +104,14 @@ void ag_string_eq(ag_word* b) {
   st_String_const* y = ag_str(b[1]);
   bool equal = I(b, 2) != 0 ? string_icmp(x, y) == 0 : string_nteq(x, y) == 0;
   b[3] = flag(equal);
+}
+
+void lexeme_eq(ag_word* b) {
+  st_String_const text = *C_empty_string;
+  text.left = lexeme_in_place(I(b, 0), &text.length);
+  ag_word eq[4] = {ag_from_ptr(&text), b[1], b[2], 0};
+  ag_string_eq(eq);
+  b[3] = eq[3];
 }
 
 void string_concat3(ag_word* b) {

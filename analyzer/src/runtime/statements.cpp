@@ -50,7 +50,65 @@ void release_list(envn* env, spv** slot) {
   *slot = nullptr;
 }
 
+// A column's name record with its texts, in one freeable block that the
+// statement record owns: nothing reads it once the statement has closed,
+// so it goes back to the pool for the next statements instead of staying
+// until the batch ends.
+struct column_name {
+  column_name* next;
+  name_rec name;
+  st_String_const part[4];
+};
+
+name_rec* new_column_name(stmt_rec* r, const ag_word* lexemes) {
+  auto* c = (column_name*)smp_malloc(context_get()->pool, sizeof(column_name));
+  memset(c, 0, sizeof *c);
+  for (int i = 0; i < 4; ++i) {
+    const int32_t lexeme = ag_int(lexemes[i]);
+    if (lexeme == NAME_PART_NONE) {
+      c->name.part[i] = C_empty_string;
+    } else {
+      c->part[i].left = lexeme_in_place(lexeme, &c->part[i].length);
+      c->name.part[i] = &c->part[i];
+    }
+  }
+  c->next = (column_name*)r->owned_names;
+  r->owned_names = c;
+  return &c->name;
+}
+
+void free_column_names(stmt_rec* r) {
+  if (r->owned_names == nullptr) return;  // the shared bottom record is never written
+  smp_memory_pool* pool = context_get()->pool;
+  for (auto* c = (column_name*)r->owned_names; c != nullptr;) {
+    column_name* next = c->next;
+    smp_free(pool, c);
+    c = next;
+  }
+  r->owned_names = nullptr;
+}
+
+// A record open and in a clause whose names it lists.
+bool takes_names(const stmt_rec* r) {
+  return r != nullptr && r->clause != CLAUSE_NONE && r->clause >= 0 && r->clause < STMT_CLAUSES;
+}
+
+// Puts a name on its record's lists: its clause's (when listed), and the
+// outer-join list inside an old-style outer-join comparison.
+void add_name(envn* env, stmt_rec* r, name_rec* name, bool listed) {
+  if (r->nesting[NEST_AGGREGATE] > 0) name->link = 1;
+  if (listed) spv_append_lazy(env, &r->names[r->clause], name);
+  if (r->clause2 == 2) name_list_add_unique(env, &r->outer_join, name);
+}
+
 }  // namespace
+
+st_String_const* name_part_text(int32_t lexeme) {
+  if (lexeme == NAME_PART_NONE) return C_empty_string;
+  ag_word t[2] = {ag_from_int(lexeme), 0};
+  lexeme_text_(t);
+  return ag_str(t[1]);
+}
 
 int name_record_compare(const name_rec* a, const name_rec* b) {
   for (int i = 0; i < 3; ++i) {
@@ -97,6 +155,12 @@ void name_record4_new(ag_word* b) {
 void name_record(ag_word* b) {
   name_rec* r = new_name();
   for (int i = 0; i < 3; ++i) r->part[i] = ag_str(b[i]);
+  b[3] = ag_from_ptr(r);
+}
+
+void name_record_at(ag_word* b) {
+  name_rec* r = new_name();
+  for (int i = 0; i < 3; ++i) r->part[i] = name_part_text(I(b, i));
   b[3] = ag_from_ptr(r);
 }
 
@@ -156,6 +220,7 @@ void stmt_pop(ag_word* b) {
   // statements needs room for the lists of the open ones only.
   for (spv*& names : r->names) release_list(env, &names);
   release_list(env, &r->outer_join);
+  free_column_names(r);
   // The record itself serves the next statement: a batch of many
   // statements keeps as many records as it nests.
   if (r != &g_stmt_bottom) {
@@ -204,10 +269,13 @@ void stmt_set_clause2(ag_word* b) {
 }
 
 void stmt_reset_tail(ag_word* b) {
-  stmt_rec* r = open_record((envn*)b[0]);
+  envn* env = (envn*)b[0];
+  stmt_rec* r = open_record(env);
   if (r != nullptr) {
     r->clause2 = 3;
-    r->outer_join = nullptr;
+    // The comparison's list serves the next one instead of staying in the
+    // pool until the batch ends.
+    release_list(env, &r->outer_join);
   }
   b[1] = b[0];
 }
@@ -240,11 +308,21 @@ void stmt_add_name(ag_word* b) {
   stmt_rec* r = open_record(env);
   name_rec* name = (name_rec*)b[1];
   b[2] = b[0];
-  if (r == nullptr || name == nullptr || r->clause == CLAUSE_NONE) return;
-  if (r->clause < 0 || r->clause >= STMT_CLAUSES) return;
-  if (r->nesting[NEST_AGGREGATE] > 0) name->link = 1;
-  spv_append_lazy(env, &r->names[r->clause], name);
-  if (r->clause2 == 2) name_list_add_unique(env, &r->outer_join, name);
+  if (name == nullptr || !takes_names(r)) return;
+  add_name(env, r, name, true);
+}
+
+void stmt_add_column(ag_word* b) {
+  envn* env = (envn*)b[0];
+  stmt_rec* r = open_record(env);
+  b[5] = b[0];
+  if (!takes_names(r)) return;
+  // Only the select list, the GROUP BY list and the outer-join list are
+  // ever compared or counted: a column of another clause (a WHERE clause's,
+  // most often) needs no record and no texts.
+  bool listed = r->clause == CLAUSE_SELECT || r->clause == CLAUSE_GROUP_BY;
+  if (!listed && r->clause2 != 2) return;
+  add_name(env, r, new_column_name(r, b + 1), listed);
 }
 
 void stmt_nesting_inc(ag_word* b) {

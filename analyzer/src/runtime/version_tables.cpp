@@ -57,8 +57,8 @@ bool target_before(const envn* env, const int version[3]) {
   return ver_less(env->target, version) != 0;
 }
 
-bool owner_is_dbo_or_empty(const name_rec* r) {
-  return is_empty(r->part[1]) || string_icmp(r->part[1], &kDbo) == 0;
+bool owner_is_dbo_or_empty(st_String_const* owner) {
+  return is_empty(owner) || string_icmp(owner, &kDbo) == 0;
 }
 
 // The lengths of a table's names, one bit each (the last bit stands for
@@ -89,6 +89,13 @@ const table_row* unsupported_row(const envn* env, const table_row* rows, int cou
   return nullptr;
 }
 
+// A system table that the target lacks: the owner empty or "dbo", the
+// object one of the table's rows (the database part is not looked at).
+bool system_table_unsupported(const envn* env, st_String_const* owner, st_String_const* object) {
+  return owner_is_dbo_or_empty(owner) &&
+         unsupported_row(env, kSystemTables, analyzer_table_size(2), kSystemTableLengths, object) != nullptr;
+}
+
 }  // namespace
 
 int analyzer_table_size(int table) {
@@ -110,14 +117,13 @@ void ver_before(ag_word* b) {
 
 void global_var_unsupported(ag_word* b) {
   const envn* env = (const envn*)b[0];
-  ag_word t[2] = {b[1], 0};
-  lexeme_text_(t);
-  st_String_const* text = ag_str(t[1]);
+  // The variable's text is read in place: nothing keeps it.
+  int length = 0;
+  const char* text = lexeme_in_place(I(b, 1), &length);
   st_String_const* name = C_empty_string;
   int32_t unsupported = 0;
-  if (text != nullptr && text->length >= 2 && text->right == nullptr) {
-    const table_row& row =
-        kGlobalVars[global_var_lookup((const char*)text->left + 2, text->length - 2)];
+  if (length >= 2) {
+    const table_row& row = kGlobalVars[global_var_lookup(text + 2, length - 2)];
     if (target_before(env, row.version.v)) {
       name = const_cast<st_String_const*>(&row.name);
       unsupported = 1;
@@ -133,7 +139,7 @@ void sysproc_unsupported(ag_word* b) {
   int32_t result = 0;
   bool database_ok = is_empty(r->part[0]) || string_icmp(r->part[0], &kMaster) == 0 ||
                      string_icmp(r->part[0], &kSybsystemprocs) == 0;
-  if (database_ok && owner_is_dbo_or_empty(r) &&
+  if (database_ok && owner_is_dbo_or_empty(r->part[1]) &&
       unsupported_row(env, kSystemProcedures, analyzer_table_size(1), kSystemProcedureLengths, r->part[2]) != nullptr)
     result = 1;
   b[2] = result;
@@ -142,13 +148,29 @@ void sysproc_unsupported(ag_word* b) {
 void systable_unsupported(ag_word* b) {
   const envn* env = (const envn*)b[0];
   const name_rec* r = (const name_rec*)b[1];
-  if (owner_is_dbo_or_empty(r) &&
-      unsupported_row(env, kSystemTables, analyzer_table_size(2), kSystemTableLengths, r->part[2]) != nullptr) {
+  if (system_table_unsupported(env, r->part[1], r->part[2])) {
     b[2] = ag_from_ptr(r->part[2]);
     b[3] = 1;
   } else {
     b[2] = ag_from_ptr(C_empty_string);
     b[3] = 0;
+  }
+}
+
+void systable_unsupported_at(ag_word* b) {
+  const envn* env = (const envn*)b[0];
+  int32_t owner_lexeme = I(b, 1), object_lexeme = I(b, 2);
+  // Leaves on the stack over the text: nothing is made for a table the
+  // target has.
+  st_String_const owner = *C_empty_string, object = *C_empty_string;
+  if (owner_lexeme != NAME_PART_NONE) owner.left = lexeme_in_place(owner_lexeme, &owner.length);
+  if (object_lexeme != NAME_PART_NONE) object.left = lexeme_in_place(object_lexeme, &object.length);
+  if (system_table_unsupported(env, &owner, &object)) {
+    b[3] = ag_from_ptr(name_part_text(object_lexeme));
+    b[4] = 1;
+  } else {
+    b[3] = ag_from_ptr(C_empty_string);
+    b[4] = 0;
   }
 }
 

@@ -42,7 +42,7 @@ ag_word grammar_code(ag_word in) {
   return gn_call(report_feature_if, node->lexeme, state, &FT_STATEMENT_KILL.tag, 0, OBJ_STATEMENT, &FT_STATEMENT_KILL.name);
 #elif GN_CALL_CASE == 10
   // A node's name record where a text goes.
-  gn_N_Table_Name* node = nullptr;
+  gn_N_Proc_Name* node = nullptr;
   return gn_call(envn_set_object_name, state, node->record);
 #elif GN_CALL_CASE == 11
   // The state and a flag kept in a plain word swapped.
@@ -58,9 +58,9 @@ ag_word grammar_code(ag_word in) {
   return gn_call(envn_count, plain, FS_STATEMENT_COUNT);
 #elif GN_CALL_CASE == 14
   // A lookup's two results: the flag read into the text word.
-  gn_N_Table_Name* node = nullptr;
-  auto [catalog, unsupported] = gn_call_all(systable_unsupported, state, node->record);
-  node->catalog = unsupported;
+  gn_N_Global_Varname* node = nullptr;
+  auto [name, unsupported] = gn_call_all(global_var_unsupported, state, node->lexeme);
+  node->name = unsupported;
   return state;
 #elif GN_CALL_CASE == 15
   // An expression's content flags read into a 0/1 flag word.
@@ -70,8 +70,8 @@ ag_word grammar_code(ag_word in) {
   return state;
 #elif GN_CALL_CASE == 16
   // A lookup of two results called for its first alone.
-  gn_N_Table_Name* node = nullptr;
-  node->catalog = gn_call(systable_unsupported, state, node->record);
+  gn_N_Global_Varname* node = nullptr;
+  node->name = gn_call(global_var_unsupported, state, node->lexeme);
   return state;
 #elif GN_CALL_CASE == 17
   // A word that a chain production copies from the node it hands on,
