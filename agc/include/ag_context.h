@@ -15,10 +15,6 @@
 
 typedef void (*context_log_callback)(int level, const char *text);
 
-/* An element of the lexeme kind table: every token code and -1 fit in 16
- * bits, and a large input has millions of lexemes. */
-typedef int16_t lexeme_kind_t;
-
 /* Owned by the host; the library never writes the two host slots. */
 typedef struct st_context {
   smp_memory_pool *pool;           /* everything of the current input */
@@ -30,7 +26,7 @@ typedef struct st_context {
   context_log_callback log_callback;
   int log_level;                   /* messages of level m are produced when m >= this */
   spv *lexeme_start;               /* ints: end offset of lexeme i at i + 1 */
-  spv *lexeme_kind;                /* lexeme_kind_t: kind of lexeme i at i, -1 blanks/comments */
+  spv *lexeme_kind;                /* ints: kind of lexeme i at i, -1 blanks/comments */
   void *envn;                      /* host slot: analysis environment */
   void *file_state;                /* host slot: file state */
 } st_context;
@@ -93,12 +89,6 @@ QEN_AG_EXTERN_C QEN_AG_API void context_assert(const char *a, const char *file, 
  * exits with status 1. */
 QEN_AG_EXTERN_C QEN_AG_API void report_prod_assert(const char *file, int line)
     __attribute__((noreturn));
-
-/* ---- lexeme kind table (no exported symbols) ---- */
-/* Element i of the kind table; NULL when i is not below its count. */
-static inline lexeme_kind_t *context_lexeme_kind_slot(const st_context *c, unsigned i) {
-  return (c && c->lexeme_kind) ? (lexeme_kind_t *)spv_elem_addr_inline(c->lexeme_kind, i) : NULL;
-}
 
 /* ---- line table readers (no exported symbols) ---- */
 /* Number of lines of the current input (newlines + 1); 0 without a table. */

@@ -179,7 +179,7 @@ void lexeme_kind_(ag_word *p) {
   int i = gi(p, 0);
   int k = -1;
   if (i >= 0 && i <= lexeme_count(in) && in.ctx && in.ctx->lexeme_kind) {
-    const lexeme_kind_t *e = context_lexeme_kind_slot(in.ctx, (unsigned)i);
+    const int *e = static_cast<const int *>(spv_elem_addr(in.ctx->lexeme_kind, (unsigned)i));
     if (e) k = *e;
   }
   si(p, 1, k);

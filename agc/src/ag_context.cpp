@@ -80,9 +80,10 @@ void build_line_table(st_context *c) {
   *int_at(t, k + 1) = len + 1;
 }
 
-spv *new_lexeme_table(smp_memory_pool *pool, int element_size) {
-  spv *v = spv_create(pool, element_size, kTableRequest);
+spv *new_lexeme_table(smp_memory_pool *pool, int first) {
+  spv *v = spv_create(pool, 4, kTableRequest);
   spv_set_elem_count(v, 10);
+  *int_at(v, 0) = first;
   return v;
 }
 
@@ -94,10 +95,8 @@ int context_start(st_context *context) {
   context->input_start = nullptr;
   context->input_end = nullptr;
   context->cursor = nullptr;
-  context->lexeme_start = new_lexeme_table(context->pool, sizeof(int));
-  *int_at(context->lexeme_start, 0) = 0;
-  context->lexeme_kind = new_lexeme_table(context->pool, sizeof(lexeme_kind_t));
-  *context_lexeme_kind_slot(context, 0) = -1;
+  context->lexeme_start = new_lexeme_table(context->pool, 0);
+  context->lexeme_kind = new_lexeme_table(context->pool, -1);
   return context_remember(context);
 }
 

@@ -202,7 +202,7 @@ class InputBuiltins : public ::testing::Test {
   }
   void TearDown() override { context_done(&ctx_); }
   void set_start(int i, int v) { *static_cast<int *>(spv_elem_addr(ctx_.lexeme_start, (unsigned)i)) = v; }
-  void set_kind(int i, int v) { *context_lexeme_kind_slot(&ctx_, (unsigned)i) = (lexeme_kind_t)v; }
+  void set_kind(int i, int v) { *static_cast<int *>(spv_elem_addr(ctx_.lexeme_kind, (unsigned)i)) = v; }
   st_String_const *one(void (*op)(ag_word *), int32_t i) {
     ag_word p[2] = {i, 0};
     op(p);

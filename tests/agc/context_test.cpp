@@ -47,8 +47,7 @@ void expect_ready_for_input(const st_context &c) {
   EXPECT_EQ(spv_elem_count(c.lexeme_start), 10);
   EXPECT_EQ(spv_elem_count(c.lexeme_kind), 10);
   EXPECT_EQ(*int_spv_elem_addr(c.lexeme_start, 0), 0);
-  EXPECT_EQ(c.lexeme_kind->elem_size, 2);
-  EXPECT_EQ(*context_lexeme_kind_slot(&c, 0), -1);
+  EXPECT_EQ(*int_spv_elem_addr(c.lexeme_kind, 0), -1);
 }
 
 std::vector<std::pair<int, std::string>> g_logged;
@@ -100,7 +99,7 @@ TEST_F(ContextTest, ResetReadiesTheContextAndKeepsItsPool) {
   ASSERT_EQ(context_set_string_input(&ctx, text, text + 5), 1);
   spv_set_elem_count(ctx.lexeme_start, 5000);
   *int_spv_elem_addr(ctx.lexeme_start, 0) = 9;
-  *context_lexeme_kind_slot(&ctx, 0) = 9;
+  *int_spv_elem_addr(ctx.lexeme_kind, 0) = 9;
   ctx.lexeme_count = 12;
   context_set_default_log(recorder, 4);
   int host_env = 0;

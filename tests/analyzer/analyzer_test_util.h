@@ -123,7 +123,7 @@ class batch_context {
     int i = 1;
     for (int e : ends) {
       *int_spv_elem_addr(ctx_.lexeme_start, (unsigned)i) = e;
-      *context_lexeme_kind_slot(&ctx_, (unsigned)i) = 0;
+      *int_spv_elem_addr(ctx_.lexeme_kind, (unsigned)i) = 0;
       ++i;
     }
     ctx_.lexeme_count = n - 1;

@@ -48,7 +48,7 @@ class lexed_batch {
     spv_set_elem_count(c->lexeme_kind, (int)ends.size() + 2);
     for (size_t i = 0; i < ends.size(); ++i) {
       *int_spv_elem_addr(c->lexeme_start, (unsigned)(i + 1)) = ends[i];
-      *context_lexeme_kind_slot(c, (unsigned)(i + 1)) = 0;
+      *int_spv_elem_addr(c->lexeme_kind, (unsigned)(i + 1)) = 0;
     }
     c->lexeme_count = (int)ends.size() - 1;
   }

@@ -65,15 +65,6 @@ TEST_F(Scanner, TablesGrowInStepsOfFifty) {
   EXPECT_EQ(kind(80), 0);
 }
 
-TEST_F(Scanner, KindTableHoldsEveryTokenCode) {
-  // The kind table's 16-bit elements hold the highest token code and -1.
-  EXPECT_EQ(codes("writetext abs"), (std::vector<int>{TK_WRITETEKST_KW, TK_ABS_ID, 0}));
-  EXPECT_EQ(ctx_.lexeme_kind->elem_size, 2);
-  EXPECT_EQ(kind(0), 804);
-  EXPECT_EQ(kind(1), -1);
-  EXPECT_EQ(kind(2), 257);
-}
-
 TEST_F(Scanner, Comments) {
   EXPECT_EQ(codes("/* a /* b */ c */x"), (std::vector<int>{TK_NAME, 0}));
   EXPECT_EQ(lexemes()[0], (lexeme{-1, "/* a /* b */ c */"}));

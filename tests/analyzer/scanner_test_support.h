@@ -156,7 +156,7 @@ class ScannerFixture : public ::testing::Test {
   }
 
   int start(int i) { return *int_spv_elem_addr(ctx_.lexeme_start, static_cast<unsigned>(i)); }
-  int kind(int i) { return *context_lexeme_kind_slot(&ctx_, static_cast<unsigned>(i)); }
+  int kind(int i) { return *int_spv_elem_addr(ctx_.lexeme_kind, static_cast<unsigned>(i)); }
 
   st_context ctx_;
   std::string text_;

@@ -448,7 +448,7 @@ void record_lexeme(st_context* ctx, int n, int end_offset, int kind) {
     spv_set_elem_count(ctx->lexeme_kind, count);  // keep the twin tables in step
   }
   *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_start, static_cast<unsigned>(n + 1))) = end_offset;
-  *context_lexeme_kind_slot(ctx, static_cast<unsigned>(n)) = static_cast<lexeme_kind_t>(kind);
+  *static_cast<int*>(spv_elem_addr_inline(ctx->lexeme_kind, static_cast<unsigned>(n))) = kind;
 }
 
 }  // namespace
