@@ -88,7 +88,7 @@ class FoldedIndex {
     if (!(filter_[sign / 64] >> (sign % 64) & 1)) return -1;
     return findHashed(name);
   }
-  bool holds(std::string_view name) const { return find(name) >= 0; }
+  [[gnu::always_inline]] bool holds(std::string_view name) const { return find(name) >= 0; }
   bool empty() const { return names_.empty(); }
   size_t size() const { return names_.size(); }
   // A name by its index, folded.
@@ -140,13 +140,21 @@ class FoldedIndex {
     for (char& c : text) c = foldAscii(c);
     return text;
   }
+  // Whether a name is the folded text of an entry: only the name's bytes
+  // need folding.
+  static bool matchesFolded(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (entry[i] != foldAscii(name[i])) return false;
+    return true;
+  }
   size_t probe(std::string_view name, uint64_t hash) const {
     size_t mask = slots_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
       int index = slots_[at];
       if (index < 0) return at;
       const Name& entry = names_[size_t(index)];
-      if (entry.hash == hash && sameFolded(entry.text, name)) return at;
+      if (entry.hash == hash && matchesFolded(entry.text, name)) return at;
     }
   }
   void grow() {
