@@ -123,6 +123,21 @@ const SoundCase kCases[] = {
      "  IF DECFLOAT(s) = n THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n  END WHILE;\n\n"
      "  SET x = CASE WHEN DECFLOAT(s) = 1 THEN 1 ELSE 0 END;\n  END@\n\n\n",
      "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
+    // In a query over a table the run creates, a name that no table's
+    // column has and nothing in reach declares stays as written, though
+    // another routine declares it a string; the column is still the
+    // number's string.
+    {"AQueryNameNoColumnHasStaysAsWritten", false,
+     "CREATE TABLE t (code VARCHAR2(10));\n/\n"
+     "CREATE OR REPLACE PROCEDURE r IS\n  label VARCHAR2(5);\nBEGIN\n  NULL;\nEND;\n/\n"
+     "CREATE OR REPLACE PROCEDURE q(n NUMBER) IS\n  x NUMBER;\nBEGIN\n"
+     "  SELECT 1 INTO x FROM t WHERE code = n AND label = 1;\nEND;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE r SPECIFIC r\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE label VARCHAR2(5);\n  -- NULL;\n  END@\n\n\n"
+     "[1]\nCREATE OR REPLACE PROCEDURE q(\nIN n NUMBER) SPECIFIC q\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE x NUMBER;\n  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
+     "  SELECT 1 INTO x FROM t WHERE DECFLOAT(code) = n AND label = 1;\n  END;\n  END@\n\n\n",
+     "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
     // A loop's condition takes its exact forms as every written expression
     // does: the last pass goes over it in the emitter's order.
     {"ExactFormsInALoopCondition", false,

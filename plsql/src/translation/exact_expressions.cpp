@@ -1177,7 +1177,7 @@ bool isLoose(const astNode* token) {
 // start (most lists compare once, if at all): the two before the operator,
 // and the token before the "(" that a ")" before it closes, a call's name
 // or what stands before a group.
-bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
+[[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
   state = withTypedColumns(state);
   // The right operand first: most are literals, which tell what the left
   // one must be before its names are looked up or the list read again.
@@ -1222,6 +1222,23 @@ bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, 
   return comparedString(tree, types, comparison) >= 0;
 }
 
+// Whether the call whose name is `c` (its text `text`) may take a form; a
+// row whose form the list's rest does not allow is kept among `formless`.
+// Out of the loop over a list's tokens, which most lists pass through
+// without a call of such a name.
+[[gnu::noinline]] bool callTakesForm(const astListCell* c, const char* text, const BuiltinFunction** formless,
+                                     size_t* formlessCount) {
+  const BuiltinFunction* row = builtinNamed(text);
+  if (!row || !hasForm(*row)) return false;
+  bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::EVERY_RESULT_TYPE ||
+                 row->rule == FunctionRule::REGEXP_NULLS || row->rule == FunctionRule::FORMAT_LOCALE;
+  if (!readsOn) return true;
+  if (std::find(formless, formless + *formlessCount, row) != formless + *formlessCount) return false;
+  if (mayTakeForm(*row, c)) return true;
+  if (*formlessCount < 4) formless[(*formlessCount)++] = row;
+  return false;
+}
+
 // The first characters of the operators that may take a form or be a
 // comparison's, so that most tokens are passed over at one look.
 constexpr std::array<bool, 256> kOperatorStarts = [] {
@@ -1248,8 +1265,9 @@ bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bo
   bool compared = false;
   if (comparedOnly) *comparedOnly = false;
   // Rows whose form no later token allows: none after a later call either,
-  // so that nested calls do not read the list's rest again each.
-  const BuiltinFunction* formless[4] = {};
+  // so that nested calls do not read the list's rest again each. Only the
+  // first formlessCount are read.
+  const BuiltinFunction* formless[4];
   size_t formlessCount = 0;
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
@@ -1260,16 +1278,9 @@ bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bo
       if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
       continue;
     }
-    if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value))) {
-      const BuiltinFunction* row = builtinNamed(text);
-      if (!row || !hasForm(*row)) continue;
-      bool readsOn = row->rule == FunctionRule::FIRST_RESULT_TYPE || row->rule == FunctionRule::EVERY_RESULT_TYPE ||
-                     row->rule == FunctionRule::REGEXP_NULLS || row->rule == FunctionRule::FORMAT_LOCALE;
-      if (!readsOn) return true;
-      if (std::find(formless, formless + formlessCount, row) != formless + formlessCount) continue;
-      if (mayTakeForm(*row, c)) return true;
-      if (formlessCount < std::size(formless)) formless[formlessCount++] = row;
-    }
+    if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value)) &&
+        callTakesForm(c, text, formless, &formlessCount))
+      return true;
   }
   if (comparedOnly) *comparedOnly = compared;
   return compared;

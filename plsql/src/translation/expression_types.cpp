@@ -251,6 +251,16 @@ const astNodeList* columnNamed(const astNode* unit, const char* column) {
   return nullptr;
 }
 
+// Whether a table the run creates may have a column of that name: always
+// without the run's state, whose tables are the ones read.
+bool mayBeRunColumn(const char* column, const TransformState* known) {
+  const TransformState* state = withRunTables(known);
+  if (!state) return true;
+  for (const astNode* table : state->tables)
+    if (table && columnNamed(table, column)) return true;
+  return false;
+}
+
 // The datatype of a column of the first of the tables that has one. A
 // question without the run's state reads the units around `scope`.
 const astNodeList* columnOf(const std::vector<std::string>& tables, const char* column, astNode* scope,
@@ -435,7 +445,9 @@ ValueType Types::ofName(int node) const {
     bool found = false;
     const astNodeList* type = declaredTypeInReach(scope_, token->text, state_, &found);
     if (found) return ofDeclared(type, 0);
-    // A column of a table of the query the name stands in.
+    // A column of a table of the query the name stands in; most names are
+    // no column of any table the run creates, and the query is not read.
+    if (!mayBeRunColumn(token->text, state_)) return ofBuiltin(n.begin);
     for (astNode* n = scope_; n && !isStatement(n); n = n->parent)
       if (n->kind == AST_LIST && n->parent && n->parent->kind == AST_SELECT) {
         std::vector<std::string> tables;
@@ -449,8 +461,12 @@ ValueType Types::ofName(int node) const {
       if (const astNodeList* column = columnOf(tables, token->text, scope_, state_)) return typeOfDeclared(column);
     }
   }
+  return ofBuiltin(n.begin);
+}
+
+ValueType Types::ofBuiltin(uint32_t at) const {
   // A value of the table (SYSDATE, USER), where nothing declares the name.
-  const BuiltinFunction* row = builtinAt(tree_.tokens(), n.begin, state_);
+  const BuiltinFunction* row = builtinAt(tree_.tokens(), at, state_);
   return row ? ofRow(*row) : kUnknown;
 }
 

@@ -76,6 +76,8 @@ class Types {
   ValueType at(int node, int depth) const;
   ValueType ofName(int node) const;
   ValueType ofQualified(const char* text, int anchors) const;
+  // The type of the built-in value the token at `at` names, if any.
+  ValueType ofBuiltin(uint32_t at) const;
   ValueType ofDeclared(const astNodeList* type, int anchors) const;
   ValueType ofCall(int node, int depth) const;
   bool hiddenByRun(const astNodeToken* name) const;

@@ -80,13 +80,15 @@ class FoldedIndex {
   }
   // The index of a name, or -1. Most words are turned away by their
   // length and first and last letters before they are hashed.
-  int find(std::string_view name) const {
+  // The turning away is inline in every caller, the probe is not: most
+  // words never reach it.
+  [[gnu::always_inline]] int find(std::string_view name) const {
     if (names_.empty()) return -1;
     size_t sign = signature(name);
     if (!(filter_[sign / 64] >> (sign % 64) & 1)) return -1;
-    return slots_[probe(name, hashOf(name))];
+    return findHashed(name);
   }
-  bool holds(std::string_view name) const { return find(name) >= 0; }
+  [[gnu::always_inline]] bool holds(std::string_view name) const { return find(name) >= 0; }
   bool empty() const { return names_.empty(); }
   size_t size() const { return names_.size(); }
   // A name by its index, folded.
@@ -127,13 +129,24 @@ class FoldedIndex {
   static constexpr size_t kFilterWords = (size_t(1) << 15) / 64;
   static size_t signature(std::string_view name) {
     if (name.empty()) return 0;
-    return (name.size() & 31) << 10 | size_t(foldAscii(name.front()) & 31) << 5 | size_t(foldAscii(name.back()) & 31);
+    // A letter's two cases differ in bit 5 alone, which the mask drops.
+    return (name.size() & 31) << 10 | size_t(static_cast<unsigned char>(name.front()) & 31) << 5 |
+           size_t(static_cast<unsigned char>(name.back()) & 31);
   }
+  [[gnu::noinline]] int findHashed(std::string_view name) const { return slots_[probe(name, hashOf(name))]; }
   std::vector<uint64_t> filter_;
   static std::string folded(std::string_view name) {
     std::string text(name);
     for (char& c : text) c = foldAscii(c);
     return text;
+  }
+  // Whether a name is the folded text of an entry: only the name's bytes
+  // need folding.
+  static bool matchesFolded(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (entry[i] != foldAscii(name[i])) return false;
+    return true;
   }
   size_t probe(std::string_view name, uint64_t hash) const {
     size_t mask = slots_.size() - 1;
@@ -141,7 +154,7 @@ class FoldedIndex {
       int index = slots_[at];
       if (index < 0) return at;
       const Name& entry = names_[size_t(index)];
-      if (entry.hash == hash && sameFolded(entry.text, name)) return at;
+      if (entry.hash == hash && matchesFolded(entry.text, name)) return at;
     }
   }
   void grow() {
@@ -193,6 +206,13 @@ class RoutineKey {
   std::string scratch_;
 };
 
+// The bytes a dotted name's parts are split at or end with.
+inline constexpr std::array<bool, 256> kNamePartStops = [] {
+  std::array<bool, 256> stops{};
+  stops[0] = stops[size_t('.')] = stops[size_t('"')] = true;
+  return stops;
+}();
+
 // The last part of a dotted name as written (dots inside double quotes do
 // not count, the quotes stay).
 inline std::string_view lastPartOf(const char* text) {
@@ -200,9 +220,12 @@ inline std::string_view lastPartOf(const char* text) {
   const char* start = text;
   bool quoted = false;
   const char* p = text;
-  for (; *p; ++p) {
+  for (;; ++p) {
+    // Most bytes are none of the three: one test passes them.
+    while (!kNamePartStops[static_cast<unsigned char>(*p)]) ++p;
+    if (!*p) break;
     if (*p == '"') quoted = !quoted;
-    else if (*p == '.' && !quoted) start = p + 1;
+    else if (!quoted) start = p + 1;
   }
   return std::string_view(start, size_t(p - start));
 }
