@@ -660,7 +660,7 @@ bool pushRegexp(Tokens& out, const BuiltinFunction& row, const CallParts& call, 
     arguments[flags] = {made("'c'", line)};
     changed = true;
   }
-  if (std::strcmp(row.name, "REGEXP_REPLACE") == 0 && call.arguments.size() == 3 &&
+  if ((row.facts & fact::NULL_REMOVES) && call.arguments.size() == 3 &&
       isNullArgument(call.tree, call.arguments[2])) {
     arguments.pop_back();
     changed = true;

@@ -726,15 +726,9 @@ bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNode
 }
 
 int regexpFlagsIndex(const BuiltinFunction& row) {
-  // REGEXP_REPLACE(s, pattern, replacement, start, occurrence, flags);
-  // REGEXP_INSTR(s, pattern, start, occurrence, return option, flags, group);
-  // REGEXP_SUBSTR(s, pattern, start, occurrence, flags, group);
-  // REGEXP_COUNT(s, pattern, start, flags); REGEXP_LIKE(s, pattern, flags),
-  // the same places in the target's but for REGEXP_LIKE's.
-  const char* name = row.name + 7;
-  if (std::strcmp(name, "LIKE") == 0) return 2;
-  if (std::strcmp(name, "COUNT") == 0) return 3;
-  return std::strcmp(name, "REPLACE") == 0 || std::strcmp(name, "INSTR") == 0 ? 5 : 4;
+  if (row.facts & fact::FLAGS_SIXTH) return 5;
+  if (row.facts & fact::FLAGS_FIFTH) return 4;
+  return row.facts & fact::FLAGS_FOURTH ? 3 : 2;
 }
 
 bool positionalArguments(const expr::Tree& tree, int call) {
@@ -768,7 +762,7 @@ bool reportBuiltinFunction(astNodeList* list, astListCell* c, astNode* previous,
     return true;
   }
   if (row->rule == FunctionRule::REGEXP_NULLS &&
-      (std::strcmp(row->name, "REGEXP_REPLACE") != 0 || !mayTakeForm(*row, c, list, tree)))
+      (!(row->facts & fact::NULL_REMOVES) || !mayTakeForm(*row, c, list, tree)))
     return false;
   // TO_NUMBER's check reads a third argument alone.
   if (row->rule == FunctionRule::NLS_SETTINGS && !mayTakeForm(*row, c, list, tree)) return false;

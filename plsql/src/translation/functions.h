@@ -63,6 +63,10 @@ enum : uint16_t {
   CODE_CHARACTER = 1 << 6,
   NULL_WITH_LAST = 1 << 7,
   FLAGS_AFTER_START = 1 << 8,
+  FLAGS_FOURTH = 1 << 9,
+  FLAGS_FIFTH = 1 << 10,
+  FLAGS_SIXTH = 1 << 11,
+  NULL_REMOVES = 1 << 12,
 };
 }  // namespace fact
 
@@ -273,14 +277,14 @@ std::vector<std::string> stringResults(const expr::Tree& tree, int call, const B
 // the first of the others); -1 for a call of too few.
 int firstResultIndex(const BuiltinFunction& row, int count);
 
-// The regular expressions' functions: the index of the flags among their
-// arguments (PL/SQL's match parameter), and whether the arguments are
-// given by position (no "=>").
 // Whether a call of the row at `c` may take a form or a record of its
 // arguments, told from the tokens after it, before its list is read.
 // With the list and a walk's tree of it, each answer comes at once.
 bool mayTakeForm(const BuiltinFunction& row, const astListCell* c, const astNodeList* list = nullptr,
                  expr::ListTree* tree = nullptr);
+// The regular expressions' functions: the index of the flags among their
+// arguments (PL/SQL's match parameter), from the row's facts, and whether
+// the arguments are given by position (no "=>").
 int regexpFlagsIndex(const BuiltinFunction& row);
 bool positionalArguments(const expr::Tree& tree, int call);
 
