@@ -1172,11 +1172,27 @@ bool isLoose(const astNode* token) {
   }
 }
 
+// The token before the "(" that the ")" at `close` of the tree's tokens
+// closes: a call's name, or what stands before a group; null when that
+// ")" closes none.
+const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
+  int node = tree.root();
+  for (;;) {
+    int inner = tree[node].child;
+    while (inner >= 0 && !(tree[inner].begin <= close && close < tree[inner].end)) inner = tree[inner].next;
+    if (inner < 0) return nullptr;
+    const expr::Node& found = tree[inner];
+    if ((found.kind == expr::Kind::CALL || found.kind == expr::Kind::GROUP) && found.closed && found.end == close + 1)
+      return found.at > 0 ? tree.token(found.at - 1) : nullptr;
+    node = inner;
+  }
+}
+
 // Whether the comparison whose operator is at `at` of `list` may be of a
 // string and a number. The tokens before it are read again from the list's
 // start (most lists compare once, if at all): the two before the operator,
-// and the token before the "(" that a ")" before it closes, a call's name
-// or what stands before a group.
+// and when the left operand ends with ")", the tree of the tokens before
+// the operator tells the call or group that it closes.
 [[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
   state = withTypedColumns(state);
   // The right operand first: most are literals, which tell what the left
@@ -1185,20 +1201,21 @@ bool isLoose(const astNode* token) {
   const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
   unsigned right = operandKinds(next, afterNext, false, nullptr, state);
   if (!right) return false;
-  const astNode* opened[16] = {};
-  size_t depth = 0;
-  const astNode* called = nullptr;
   const astNode* previous = nullptr;
   const astNode* beforePrevious = nullptr;
-  for (const astListCell* c = listCells(list); c && c != at;
-       beforePrevious = previous, previous = c->value, c = c->next) {
-    if (spans::isOpen(c->value)) {
-      if (depth < std::size(opened)) opened[depth] = previous;
-      ++depth;
-    } else if (spans::isClose(c->value) && depth > 0) {
-      called = depth <= std::size(opened) ? opened[depth - 1] : nullptr;
-      --depth;
-    }
+  for (const astListCell* c = listCells(list); c && c != at; c = c->next) {
+    beforePrevious = previous;
+    previous = c->value;
+  }
+  // The storage of one comparison's reading serves the next.
+  thread_local expr::Tokens tokens;
+  thread_local expr::Tree tree;
+  const astNode* called = nullptr;
+  if (spans::isClose(previous)) {
+    tokens.clear();
+    for (const astListCell* c = listCells(list); c && c != at; c = c->next) tokens.push_back(c->value);
+    tree.read(tokens);
+    called = beforeOpening(tree, uint32_t(tokens.size() - 1));
   }
   unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
   unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
@@ -1211,10 +1228,8 @@ bool isLoose(const astNode* token) {
       (leftWord != expr::Word::NAME && leftWord != expr::Word::LITERAL) ||
       (rightWord != expr::Word::NAME && rightWord != expr::Word::LITERAL))
     return true;
-  thread_local expr::Tokens three;
-  thread_local expr::Tree tree;
-  three.assign({const_cast<astNode*>(previous), at->value, const_cast<astNode*>(next)});
-  tree.read(three);
+  tokens.assign({const_cast<astNode*>(previous), at->value, const_cast<astNode*>(next)});
+  tree.read(tokens);
   int comparison = tree.only(tree.root());
   if (comparison < 0 || tree[comparison].kind != expr::Kind::BINARY || tree[comparison].op != expr::Op::COMPARE)
     return true;
