@@ -207,8 +207,10 @@ bool startsWithWord(std::string_view text, std::string_view word) {
 // Words of a datatype outside parentheses, upper case.
 std::string typeWords(const astNodeList* list) {
   std::string words;
-  spans::eachOutsideGroups(listCells(list), [&words](astListCell* c, astListCell*) {
-    astNodeToken* token = asToken(c->value);
+  expr::Tokens tokens = spans::nodesOf(listCells(list));
+  expr::Tree tree(tokens);
+  tree.eachUngrouped([&](uint32_t at) {
+    astNodeToken* token = asToken(tree.token(at));
     if (token && token->text && std::isalpha(static_cast<unsigned char>(token->text[0]))) {
       if (!words.empty()) words += ' ';
       words += upperText(token->text);
