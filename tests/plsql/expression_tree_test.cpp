@@ -193,6 +193,47 @@ TEST(ExpressionTree, WindowsAndBrokenListsReadWhole) {
   for (const Case& c : cases) EXPECT_EQ(madeShape(c.text), c.shape) << c.text;
 }
 
+// The tokens outside every parenthesis, in order, as the walks over a
+// datatype's words and a statement's clauses read them: a group and a
+// call's arguments are passed over whole, CASE and operators are not; a
+// ")" that closes nothing ends the walk, and a "(" that nothing closes
+// takes the rest of the list.
+std::string ungrouped(const char* text, const char* stopAt = nullptr) {
+  ensureTestPool();
+  expr::Tokens tokens = spans::nodesOf(listCells(rewrite::madeTokens(text, 1)));
+  Tree tree(tokens);
+  std::string out;
+  tree.eachUngrouped([&](uint32_t at) {
+    out += (out.empty() ? "" : " ") + texts(tree, at, at + 1, "");
+    return !stopAt || !rewrite::textIs(tree.token(at), stopAt);
+  });
+  return out;
+}
+
+TEST(ExpressionTree, TokensOutsideGroups) {
+  const Case cases[] = {
+      {"NUMBER(10, 2)", "NUMBER"},
+      {"TIMESTAMP(6) WITH LOCAL TIME ZONE", "TIMESTAMP WITH LOCAL TIME ZONE"},
+      {"INTERVAL DAY(2) TO SECOND(6)", "INTERVAL DAY TO SECOND"},
+      {"WHEN NOT MATCHED THEN INSERT (a) VALUES (b) WHERE c > 0", "WHEN NOT MATCHED THEN INSERT VALUES WHERE c > 0"},
+      {"t, (SELECT x FROM u GROUP BY x) v WHERE a IN (1, 2) GROUP BY a", "t , v WHERE a IN GROUP BY a"},
+      {"SUM(a) OVER (PARTITION BY d) / n", "SUM OVER / n"},
+      {"EXISTS (SELECT 1 FROM dual) AND CASE WHEN a THEN (b) END", "EXISTS AND CASE WHEN a THEN END"},
+      {"(CASE WHEN a THEN b) END", "END"},
+      // Broken lists.
+      {"a ) b", "a"},
+      {"CASE WHEN a THEN b ) c", "CASE WHEN a THEN b"},
+      {"x + (y FOR UPDATE", "x +"},
+      {"f(a, (b) c", "f"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ungrouped(c.text), c.shape) << c.text;
+}
+
+TEST(ExpressionTree, TokensOutsideGroupsEndWhenAsked) {
+  EXPECT_EQ(ungrouped("t (GROUP BY x) GROUP BY y HAVING z", "GROUP"), "t GROUP");
+  EXPECT_EQ(ungrouped("a FOR UPDATE", "NOWAIT"), "a FOR UPDATE");
+}
+
 // After a string result of NVL, NVL2 or DECODE, a numeric literal is the
 // string of PL/SQL's text of it; another number is marked; the rest stay.
 TEST(ExpressionTree, LaterResultsOfAStringResult) {

@@ -207,14 +207,28 @@ bool startsWithWord(std::string_view text, std::string_view word) {
 // Words of a datatype outside parentheses, upper case.
 std::string typeWords(const astNodeList* list) {
   std::string words;
-  spans::eachOutsideGroups(listCells(list), [&words](astListCell* c, astListCell*) {
-    astNodeToken* token = asToken(c->value);
+  auto add = [&words](astNode* node) {
+    astNodeToken* token = asToken(node);
     if (token && token->text && std::isalpha(static_cast<unsigned char>(token->text[0]))) {
       if (!words.empty()) words += ' ';
       words += upperText(token->text);
     }
     return true;
-  });
+  };
+  // Most types hold no parenthesis, and their words are all there is; the
+  // others' tree is read into buffers kept from one type to the next.
+  astListCell* c = listCells(list);
+  while (c && !spans::isOpen(c->value) && !spans::isClose(c->value)) c = c->next;
+  if (!c) {
+    for (c = listCells(list); c; c = c->next) add(c->value);
+    return words;
+  }
+  thread_local expr::Tokens tokens;
+  thread_local expr::Tree tree;
+  tokens.clear();
+  for (c = listCells(list); c; c = c->next) tokens.push_back(c->value);
+  tree.read(tokens);
+  tree.eachUngrouped([&](uint32_t at) { return add(tree.token(at)); });
   return words;
 }
 

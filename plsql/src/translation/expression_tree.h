@@ -95,6 +95,16 @@ class Tree {
   void append(int index, Tokens& out) const;
   // The CALL whose name is the token at `at`, or -1.
   int callNamedAt(uint32_t at) const;
+  // Calls each(at) for the places of the tokens that stand outside every
+  // parenthesis, in order (a list that holds no expression, as a
+  // datatype's words or MERGE's clauses, is read so): a group and a call's
+  // arguments are passed over whole, their "(" and ")" with them. It goes
+  // on while each returns true; a ")" that closes nothing ends it, and a
+  // "(" that nothing closes takes the rest of the list.
+  template <class Each>
+  void eachUngrouped(Each each) const {
+    ungrouped(root(), each);
+  }
 
  private:
   int make(Kind kind, uint32_t begin);
@@ -117,6 +127,26 @@ class Tree {
   bool isMember(uint32_t i) const;
   int arguments(Kind kind, int callee);
   int binary(Op op, int left, int right, uint32_t at);
+  // A node's tokens outside its groups: its own between its children's.
+  template <class Each>
+  bool ungrouped(int index, Each& each) const {
+    const Node& node = nodes_[size_t(index)];
+    if (node.kind == Kind::GROUP) return true;
+    // A call's own tokens end at its "(": the name alone stands outside.
+    uint32_t end = node.kind == Kind::CALL ? node.at : node.end;
+    uint32_t pos = node.begin;
+    for (int c = node.child; c >= 0 && nodes_[size_t(c)].begin < end; c = nodes_[size_t(c)].next) {
+      if (!ungroupedTokens(pos, nodes_[size_t(c)].begin, each) || !ungrouped(c, each)) return false;
+      pos = nodes_[size_t(c)].end;
+    }
+    return ungroupedTokens(pos, end, each);
+  }
+  template <class Each>
+  bool ungroupedTokens(uint32_t begin, uint32_t end, Each& each) const {
+    for (uint32_t i = begin; i < end; ++i)
+      if (words_[i] == Word::CLOSE || !each(i)) return false;
+    return true;
+  }
 
   const Tokens* tokens_ = nullptr;
   std::vector<Word> words_;

@@ -43,11 +43,15 @@ astNodeToken* nameAlone(astListCell* cell) {
 // Whether a query's clauses after FROM lock its rows: FOR UPDATE outside
 // parentheses.
 bool locksRows(const astNodeList* from) {
+  auto forUpdate = [](const astNode* node, const astNode* next) { return textIs(node, "FOR") && textIs(next, "UPDATE"); };
+  // The tree is read only for a list that holds the two words.
+  astListCell* c = listCells(from);
+  while (c && !(c->next && forUpdate(c->value, c->next->value))) c = c->next;
+  if (!c) return false;
+  expr::Tokens tokens = spans::nodesOf(listCells(from));
+  expr::Tree tree(tokens);
   bool locks = false;
-  spans::eachOutsideGroups(listCells(from), [&locks](astListCell* c, astListCell*) {
-    locks = textIs(c->value, "FOR") && c->next && textIs(c->next->value, "UPDATE");
-    return !locks;
-  });
+  tree.eachUngrouped([&](uint32_t at) { return !(locks = forUpdate(tree.token(at), tree.token(at + 1))); });
   return locks;
 }
 

@@ -65,13 +65,21 @@ bool findsARow(const astNodeSelect* select) {
   astListCell* from = listCells(select->fromClause);
   if (from && textIs(from->value, "FROM")) from = from->next;
   if (from && !from->next && (textIs(from->value, "DUAL") || textIs(from->value, "SYS.DUAL"))) return true;
-  bool grouped = false;
-  spans::eachOutsideGroups(from, [&grouped](astListCell* c, astListCell*) {
-    grouped = textIs(c->value, "GROUP") || textIs(c->value, "HAVING") || textIs(c->value, "UNION") ||
-              textIs(c->value, "INTERSECT") || textIs(c->value, "MINUS");
-    return !grouped;
-  });
-  if (grouped) return false;
+  // The clauses that group or join rows, outside the query's groups; the
+  // tree is read only for a list that holds one of their words.
+  auto groups = [](const astNode* node) {
+    return textIs(node, "GROUP") || textIs(node, "HAVING") || textIs(node, "UNION") || textIs(node, "INTERSECT") ||
+           textIs(node, "MINUS");
+  };
+  astListCell* word = from;
+  while (word && !groups(word->value)) word = word->next;
+  if (word) {
+    expr::Tokens tokens = spans::nodesOf(from);
+    expr::Tree tree(tokens);
+    bool grouped = false;
+    tree.eachUngrouped([&](uint32_t at) { return !(grouped = groups(tree.token(at))); });
+    if (grouped) return false;
+  }
   bool aggregate = false;
   expr::ListTree trees;  // the selected values' tree, read at the first aggregate's call
   for (astListCell* c = listCells(select->target); c; c = c->next) {

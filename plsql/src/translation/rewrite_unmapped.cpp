@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "expression_tree.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
 #include "token_spans.h"
@@ -73,13 +74,15 @@ void reportDmlWithoutForm(astNodeSqlStmt* node, TransformState* state) {
   // MATCHED THEN INSERT ... [WHERE c]: the target's MERGE has its
   // conditions in its WHEN clauses and no DELETE after an UPDATE.
   enum { NONE, MATCHED, NOT_MATCHED } branch = NONE;
-  spans::eachOutsideGroups(listCells(node->body), [&](astListCell* c, astListCell* before) {
-    astNode* previous = before ? before->value : nullptr;
-    astNodeToken* token = asToken(c->value);
+  expr::Tokens tokens = spans::nodesOf(listCells(node->body));
+  expr::Tree tree(tokens);
+  tree.eachUngrouped([&](uint32_t at) {
+    astNode* previous = at > 0 ? tree.token(at - 1) : nullptr;
+    astNodeToken* token = asToken(tree.token(at));
     if (token && token->text) {
       if (equalsIgnoreCase(token->text, "MATCHED")) {
         branch = textIs(previous, "NOT") ? NOT_MATCHED : MATCHED;
-      } else if (branch == MATCHED && token->tokenCode == T_DELETE && c->next && textIs(c->next->value, "WHERE")) {
+      } else if (branch == MATCHED && token->tokenCode == T_DELETE && textIs(tree.token(at + 1), "WHERE")) {
         reportFinding(FindingId::MERGE_CONDITION, token, state->errors, "DELETE WHERE");
       } else if (branch != NONE && token->tokenCode == T_WHERE && !textIs(previous, "DELETE")) {
         reportFinding(FindingId::MERGE_CONDITION, token, state->errors,

@@ -1,7 +1,7 @@
 // Spans of a token list, read one way everywhere: a parenthesis is a whole
-// "(" or ")" token, a word is compared ignoring case. The matching
-// parenthesis and the extent of an operand are found here, over the cells
-// of a list or over a sequence of nodes.
+// "(" or ")" token, a word is compared ignoring case. What can stand as an
+// operand is told here, over the cells of a list or over a sequence of
+// nodes.
 #pragma once
 
 #include <cstddef>
@@ -28,40 +28,6 @@ inline bool isClose(const astNode* node) {
 inline bool isComma(const astNode* node) {
   const char* text = textOf(node);
   return text && text[0] == ',' && !text[1];
-}
-
-// The cell of the ")" that closes the "(" at `open`; null when none does.
-inline astListCell* closingCell(astListCell* open) {
-  int depth = 0;
-  for (astListCell* c = open; c; c = c->next) {
-    if (isOpen(c->value))
-      ++depth;
-    else if (isClose(c->value) && --depth == 0)
-      return c;
-  }
-  return nullptr;
-}
-
-// Calls each(cell, before) for the cells from `first` on that stand
-// outside every parenthesis, `before` being the cell before it in the list
-// (null for the first): a group is passed over whole, its "(" and ")"
-// with it. It goes on while each returns true; a "(" that nothing closes
-// or a ")" that closes nothing ends the level.
-template <class Each>
-void eachOutsideGroups(astListCell* first, Each each) {
-  astListCell* before = nullptr;
-  for (astListCell* c = first; c;) {
-    if (isClose(c->value)) return;
-    if (isOpen(c->value)) {
-      before = closingCell(c);
-      if (!before) return;
-      c = before->next;
-      continue;
-    }
-    if (!each(c, before)) return;
-    before = c;
-    c = c->next;
-  }
 }
 
 // A name, a number, a string or a value the rewriting wrote as one token:
