@@ -123,6 +123,42 @@ const SoundCase kCases[] = {
      "  IF DECFLOAT(s) = n THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n  END WHILE;\n\n"
      "  SET x = CASE WHEN DECFLOAT(s) = 1 THEN 1 ELSE 0 END;\n  END@\n\n\n",
      "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
+    // IN, BETWEEN and a CASE with an operand compare it with each value: a
+    // string compared with numbers only, or a string compared with a number,
+    // is read as a number; unknown types, a mix, two strings, two numbers
+    // stay as written.
+    {"StringsInListsRangesAndCasesComparedWithNumbers", false,
+     "CREATE TABLE t (code VARCHAR2(10), qty NUMBER);\n/\n"
+     "CREATE OR REPLACE PROCEDURE p(a VARCHAR2, b NUMBER) IS\n"
+     "  s VARCHAR2(10);\n  t2 VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\n"
+     "BEGIN\n"
+     "  IF s IN (1, 2) OR s NOT IN (3) OR n IN ('4', 5) OR s IN ('a', 1) OR s IN (t2, 'b') OR u IN (1) "
+     "OR n IN (b, 2) THEN NULL; END IF;\n"
+     "  IF s BETWEEN 1 AND 9 OR s NOT BETWEEN 0 AND n OR n BETWEEN '1' AND 9 OR s BETWEEN 'a' AND 9 "
+     "OR a BETWEEN s AND t2 THEN NULL; END IF;\n"
+     "  x := CASE s WHEN 1 THEN 1 WHEN 2 THEN 2 ELSE 0 END;\n"
+     "  x := CASE n WHEN '1' THEN 1 ELSE 0 END;\n"
+     "  x := CASE s WHEN 'a' THEN 1 WHEN 2 THEN 2 END;\n"
+     "  x := CASE SUBSTR(s, 1, 2) WHEN 1 THEN 1 END;\n"
+     "  CASE a WHEN 1 THEN NULL; ELSE NULL; END CASE;\n"
+     "  SELECT qty INTO x FROM t WHERE code IN (1, 2) AND qty BETWEEN '1' AND '9';\n"
+     "END;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE p(\nIN a VARCHAR2(4096), \nIN b NUMBER) SPECIFIC p\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE s VARCHAR2(10);\n  DECLARE t2 VARCHAR2(10);\n  DECLARE n NUMBER;\n  DECLARE x NUMBER;\n\n"
+     "  IF DECFLOAT(s) IN(1, 2) OR DECFLOAT(s) NOT IN(3) OR n IN(DECFLOAT('4'), 5) OR s IN('a', 1) OR s IN(t2, 'b') "
+     "OR u IN(1) OR n IN(b, 2) THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n\n"
+     "  IF DECFLOAT(s) BETWEEN 1 AND 9 OR DECFLOAT(s) NOT BETWEEN 0 AND n OR n BETWEEN DECFLOAT('1') AND 9 "
+     "OR s BETWEEN 'a' AND 9 OR a BETWEEN s AND t2 THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n"
+     "  SET x = CASE DECFLOAT(s) WHEN 1 THEN 1 WHEN 2 THEN 2 ELSE 0 END;\n"
+     "  SET x = CASE n WHEN DECFLOAT('1') THEN 1 ELSE 0 END;\n"
+     "  SET x = CASE s WHEN 'a' THEN 1 WHEN 2 THEN 2 END;\n"
+     "  SET x = CASE DECFLOAT(SUBSTR4(s, 1, 2)) WHEN 1 THEN 1 END;\n\n"
+     "  CASE a\n  WHEN 1 THEN\n  BEGIN END; -- NULL;\n  ELSE \n  BEGIN END; -- NULL;\n  END CASE;\n\n"
+     "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
+     "  SELECT qty INTO x FROM t WHERE DECFLOAT(code) IN(1, 2) AND qty BETWEEN DECFLOAT('1') AND DECFLOAT('9');\n"
+     "  END;\n  END@\n\n\n",
+     "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
     // In a query over a table the run creates, a name that no table's
     // column has and nothing in reach declares stays as written, though
     // another routine declares it a string; the column is still the

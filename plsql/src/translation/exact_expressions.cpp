@@ -788,13 +788,76 @@ int comparedString(const expr::Tree& tree, const expr::Types& types, int node) {
   return -1;
 }
 
+// Whether a node compares one value with several: IN, BETWEEN, or a CASE
+// with an operand (CASE s WHEN 1 ...).
+bool comparesWithSeveral(const expr::Tree& tree, int node) {
+  const expr::Node& n = tree[node];
+  if (n.kind == expr::Kind::BINARY) return n.op == expr::Op::IN || n.op == expr::Op::BETWEEN;
+  if (n.kind != expr::Kind::CASE || n.child < 0) return false;
+  int first = tree[n.child].child;
+  return first >= 0 && tree[first].kind != expr::Kind::TOKEN;
+}
+
+// The operands of an IN, a BETWEEN or a CASE with an operand that are
+// strings compared with numbers, added to `strings`: each is one
+// comparison of the value with another. A string value compared with
+// numbers only is read as a number; so is each string compared with a
+// number value. Any other mix stays as written. Whether any was added.
+bool stringsComparedWithNumbers(const expr::Tree& tree, const expr::Types& types, int node,
+                                std::vector<int>* strings) {
+  const expr::Node& n = tree[node];
+  int subject = -1;
+  // Up to the values the subject is compared with.
+  std::vector<int> others;
+  if (n.kind == expr::Kind::BINARY) {
+    subject = n.child;
+    int right = subject >= 0 ? tree[subject].next : -1;
+    if (right < 0) return false;
+    if (n.op == expr::Op::IN && tree[right].kind == expr::Kind::GROUP) {
+      for (int c = tree[right].child; c >= 0; c = tree[c].next) others.push_back(c);
+    } else {
+      for (int c = right; c >= 0; c = tree[c].next) others.push_back(c);
+    }
+  } else {
+    // CASE s WHEN a THEN ... WHEN b THEN ...: the items after each WHEN.
+    subject = tree[n.child].child;
+    bool when = false;
+    for (int c = tree[subject].next; c >= 0; c = tree[c].next) {
+      if (tree[c].kind == expr::Kind::TOKEN) {
+        when = expr::wordOf(tree.firstToken(c)) == expr::Word::WHEN;
+        continue;
+      }
+      if (when) others.push_back(c);
+      when = false;
+    }
+  }
+  if (others.empty()) return false;
+  expr::Type type = types.of(subject);
+  if (type == expr::Type::STRING) {
+    for (int other : others)
+      if (!types.isNumber(other)) return false;
+    if (strings) strings->push_back(subject);
+    return true;
+  }
+  if (type != expr::Type::NUMBER && type != expr::Type::INTEGER) return false;
+  bool found = false;
+  for (int other : others) {
+    if (types.of(other) != expr::Type::STRING) continue;
+    if (strings) strings->push_back(other);
+    found = true;
+  }
+  return found;
+}
+
 // Whether a tree holds a comparison of a string with a number.
 bool holdsComparedString(const expr::Tree& tree, astNode* scope, const TransformState* state) {
   std::optional<expr::Types> types;
   for (int node = 0; node < tree.size(); ++node) {
-    if (tree[node].kind != expr::Kind::BINARY || tree[node].op != expr::Op::COMPARE) continue;
+    bool compares = tree[node].kind == expr::Kind::BINARY && tree[node].op == expr::Op::COMPARE;
+    if (!compares && !comparesWithSeveral(tree, node)) continue;
     if (!types) types.emplace(tree, scope, state);
-    if (comparedString(tree, *types, node) >= 0) return true;
+    if (compares ? comparedString(tree, *types, node) >= 0 : stringsComparedWithNumbers(tree, *types, node, nullptr))
+      return true;
   }
   return false;
 }
@@ -811,6 +874,12 @@ class ExactWriter {
 
   void write(int node, Tokens& out) {
     const expr::Node& n = tree_[node];
+    if (!numbered_.empty() && numbered(node, out)) return;
+    if (comparesWithSeveral(tree_, node)) {
+      if (!types_) types_.emplace(tree_, scope_, state_);
+      if (stringsComparedWithNumbers(tree_, *types_, node, &numbered_))
+        lines_.resize(numbered_.size(), tree_.token(n.kind == expr::Kind::CASE ? n.begin : n.at)->line);
+    }
     switch (n.kind) {
       case expr::Kind::ITEMS:
         return items(node, out);
@@ -1013,6 +1082,20 @@ class ExactWriter {
     return typeOf(node) == expr::Type::STRING;
   }
 
+  // An operand that an IN, a BETWEEN or a CASE compares as a number, as
+  // DECFLOAT(operand); false for any other node.
+  bool numbered(int node, Tokens& out) {
+    auto found = std::find(numbered_.begin(), numbered_.end(), node);
+    if (found == numbered_.end()) return false;
+    size_t k = size_t(found - numbered_.begin());
+    int line = lines_[k];
+    numbered_.erase(found);
+    lines_.erase(lines_.begin() + std::ptrdiff_t(k));
+    Value operand = value(node);
+    pushCall(out, "DECFLOAT", {operand.inner()}, line);
+    return true;
+  }
+
   // a = b of a string and a number: PL/SQL compares the number the string
   // reads as, the target may compare otherwise or refuse the operands. The
   // string is written DECFLOAT(s); false for any other comparison.
@@ -1112,6 +1195,9 @@ class ExactWriter {
   int noQuery_ = 0;     // the aggregates, windows and GROUP BY the node written is in
   int groupForm_ = -1;  // the last call whose form is one group in parentheses
   int assignment_ = -1;  // the last "column = value" of an UPDATE's SET, which compares nothing
+  // The operands still to be written as numbers, with the lines of what compares them.
+  std::vector<int> numbered_;
+  std::vector<int> lines_;
 };
 
 // What one operand of a comparison may be, told from the tokens next to its
@@ -1192,30 +1278,48 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
 // string and a number. The tokens before it are read again from the list's
 // start (most lists compare once, if at all): the two before the operator,
 // and when the left operand ends with ")", the tree of the tokens before
-// the operator tells the call or group that it closes.
-[[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state) {
+// the operator tells the call or group that it closes. Unless `compares`,
+// `at` is IN, BETWEEN or WHEN, whose value is compared with several: a
+// value that may be a string, or a number before a first value that may be
+// a string, is worth the tree's look.
+[[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state,
+                                                  bool compares = true) {
   state = withTypedColumns(state);
   // The right operand first: most are literals, which tell what the left
   // one must be before its names are looked up or the list read again.
-  const astNode* next = at->next ? at->next->value : nullptr;
-  const astNode* afterNext = at->next && at->next->next ? at->next->next->value : nullptr;
+  const astListCell* first = at->next;
+  if (!compares && first && spans::isOpen(first->value) && codeOf(at->value) == T_IN) first = first->next;
+  const astNode* next = first ? first->value : nullptr;
+  const astNode* afterNext = first && first->next ? first->next->value : nullptr;
   unsigned right = operandKinds(next, afterNext, false, nullptr, state);
   if (!right) return false;
   const astNode* previous = nullptr;
   const astNode* beforePrevious = nullptr;
+  // The left operand ends before the operator, or before the NOT of NOT IN and NOT BETWEEN.
+  const astListCell* end = at;
   for (const astListCell* c = listCells(list); c && c != at; c = c->next) {
+    if (!compares && c->next == at && codeOf(c->value) == T_NOT) {
+      end = c;
+      break;
+    }
     beforePrevious = previous;
     previous = c->value;
   }
+  // A WHEN after THEN's value follows no CASE's operand.
+  if (!compares && codeOf(beforePrevious) == T_THEN) return false;
   // The storage of one comparison's reading serves the next.
   thread_local expr::Tokens tokens;
   thread_local expr::Tree tree;
   const astNode* called = nullptr;
   if (spans::isClose(previous)) {
     tokens.clear();
-    for (const astListCell* c = listCells(list); c && c != at; c = c->next) tokens.push_back(c->value);
+    for (const astListCell* c = listCells(list); c && c != end; c = c->next) tokens.push_back(c->value);
     tree.read(tokens);
     called = beforeOpening(tree, uint32_t(tokens.size() - 1));
+  }
+  if (!compares) {
+    unsigned left = operandKinds(previous, beforePrevious, true, called, state);
+    return (left & kMayBeString) || ((left & kMayBeNumber) && (right & kMayBeString));
   }
   unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
   unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
@@ -1271,6 +1375,13 @@ bool isComparisonText(const char* text) {
   return (first == '!' || first == '^' || first == '~') && second == '=';
 }
 
+// Whether a token is IN, BETWEEN or WHEN, which compare a value with several.
+bool isSeveralComparisonWord(const astNode* token, const char* text) {
+  int code = codeOf(token);
+  if (code == T_IN || code == T_WHEN) return true;
+  return (text[0] == 'B' || text[0] == 'b') && strcasecmp(text, "BETWEEN") == 0;
+}
+
 }  // namespace
 
 namespace rewrite {
@@ -1293,6 +1404,8 @@ bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bo
       if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
       continue;
     }
+    if (!compared && isSeveralComparisonWord(c->value, text))
+      compared = mayCompareStringWithNumber(tokens, c, state, false);
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value)) &&
         callTakesForm(c, text, formless, &formlessCount))
       return true;
