@@ -875,11 +875,6 @@ class ExactWriter {
   void write(int node, Tokens& out) {
     const expr::Node& n = tree_[node];
     if (!numbered_.empty() && numbered(node, out)) return;
-    if (comparesWithSeveral(tree_, node)) {
-      if (!types_) types_.emplace(tree_, scope_, state_);
-      if (stringsComparedWithNumbers(tree_, *types_, node, &numbered_))
-        lines_.resize(numbered_.size(), tree_.token(n.kind == expr::Kind::CASE ? n.begin : n.at)->line);
-    }
     switch (n.kind) {
       case expr::Kind::ITEMS:
         return items(node, out);
@@ -896,6 +891,7 @@ class ExactWriter {
         return;
       }
       case expr::Kind::CASE:
+        if (comparesWithSeveral(tree_, node)) noteNumbered(node);
         out.push_back(tree_.token(n.begin));
         write(n.child, out);
         if (n.closed) out.push_back(tree_.token(n.end - 1));
@@ -919,6 +915,7 @@ class ExactWriter {
           return power(node, out);
         if (n.op == expr::Op::DIVIDE && codeOf(tree_.token(n.at)) == '/') return division(node, out);
         if (n.op == expr::Op::COMPARE && node != assignment_ && comparison(node, out)) return;
+        if (n.op == expr::Op::IN || n.op == expr::Op::BETWEEN) noteNumbered(node);
         [[fallthrough]];
       case expr::Kind::WINDOW:
         noQuery_ += n.kind == expr::Kind::WINDOW;
@@ -1080,6 +1077,15 @@ class ExactWriter {
       if (name && !(nameKinds(name, false, withTypedColumns(state_)) & kMayBeString)) return false;
     }
     return typeOf(node) == expr::Type::STRING;
+  }
+
+  // Notes the operands of an IN, a BETWEEN or a CASE with an operand that
+  // are compared as numbers, to be written as such.
+  [[gnu::noinline]] void noteNumbered(int node) {
+    if (!types_) types_.emplace(tree_, scope_, state_);
+    const expr::Node& n = tree_[node];
+    if (stringsComparedWithNumbers(tree_, *types_, node, &numbered_))
+      lines_.resize(numbered_.size(), tree_.token(n.kind == expr::Kind::CASE ? n.begin : n.at)->line);
   }
 
   // An operand that an IN, a BETWEEN or a CASE compares as a number, as
@@ -1279,9 +1285,9 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
 // start (most lists compare once, if at all): the two before the operator,
 // and when the left operand ends with ")", the tree of the tokens before
 // the operator tells the call or group that it closes. Unless `compares`,
-// `at` is IN, BETWEEN or WHEN, whose value is compared with several: a
-// value that may be a string, or a number before a first value that may be
-// a string, is worth the tree's look.
+// `at` is IN, BETWEEN or WHEN, whose value is compared with several: its
+// first value stands for them all (a string is read as a number only when
+// every value is one), and the tree tells the rest.
 [[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state,
                                                   bool compares = true) {
   state = withTypedColumns(state);
@@ -1317,14 +1323,11 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
     tree.read(tokens);
     called = beforeOpening(tree, uint32_t(tokens.size() - 1));
   }
-  if (!compares) {
-    unsigned left = operandKinds(previous, beforePrevious, true, called, state);
-    return (left & kMayBeString) || ((left & kMayBeNumber) && (right & kMayBeString));
-  }
   unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
   unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
   if (!((left & kMayBeString) && (right & kMayBeNumber)) && !((left & kMayBeNumber) && (right & kMayBeString)))
     return false;
+  if (!compares) return true;
   // Two operands of a token each, between tokens that bind no closer than
   // the comparison: their declarations tell, without the list's tree.
   expr::Word leftWord = expr::wordOf(previous), rightWord = expr::wordOf(next);
@@ -1360,9 +1363,13 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
 
 // The first characters of the operators that may take a form or be a
 // comparison's, so that most tokens are passed over at one look.
-constexpr std::array<bool, 256> kOperatorStarts = [] {
-  std::array<bool, 256> starts{};
-  for (unsigned char c : std::string_view("/*=<>!^~")) starts[c] = true;
+// The words that compare a value with several (IN, BETWEEN, WHEN) are
+// marked apart.
+constexpr uint8_t kOperatorStart = 1, kSeveralStart = 2;
+constexpr std::array<uint8_t, 256> kOperatorStarts = [] {
+  std::array<uint8_t, 256> starts{};
+  for (unsigned char c : std::string_view("/*=<>!^~")) starts[c] = kOperatorStart;
+  for (unsigned char c : std::string_view("IiBbWw")) starts[c] = kSeveralStart;
   return starts;
 }();
 
@@ -1376,10 +1383,18 @@ bool isComparisonText(const char* text) {
 }
 
 // Whether a token is IN, BETWEEN or WHEN, which compare a value with several.
+// Its second letter passes most other words by at one look.
 bool isSeveralComparisonWord(const astNode* token, const char* text) {
-  int code = codeOf(token);
-  if (code == T_IN || code == T_WHEN) return true;
-  return (text[0] == 'B' || text[0] == 'b') && strcasecmp(text, "BETWEEN") == 0;
+  switch (text[1] | 0x20) {
+    case 'n':
+      return !text[2] && codeOf(token) == T_IN;
+    case 'h':
+      return codeOf(token) == T_WHEN;
+    case 'e':
+      return (text[0] | 0x20) == 'b' && strcasecmp(text, "BETWEEN") == 0;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -1398,14 +1413,16 @@ bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bo
   for (astListCell* c = listCells(tokens); c; previous = c->value, c = c->next) {
     const char* text = textOf(c->value);
     if (!text) continue;
-    if (kOperatorStarts[static_cast<unsigned char>(text[0])]) {
-      // No operator names a call.
-      if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
-      if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
-      continue;
+    if (uint8_t start = kOperatorStarts[static_cast<unsigned char>(text[0])]) {
+      if (start == kOperatorStart) {
+        // No operator names a call.
+        if ((text[0] == '/' && !text[1]) || (text[0] == '*' && !text[1] && codeOf(previous) == '*')) return true;
+        if (!compared && isComparisonText(text)) compared = mayCompareStringWithNumber(tokens, c, state);
+        continue;
+      }
+      if (!compared && isSeveralComparisonWord(c->value, text))
+        compared = mayCompareStringWithNumber(tokens, c, state, false);
     }
-    if (!compared && isSeveralComparisonWord(c->value, text))
-      compared = mayCompareStringWithNumber(tokens, c, state, false);
     if (c->next && spans::isOpen(c->next->value) && mayHaveFunctionForm(text) && isFunctionNameCode(codeOf(c->value)) &&
         callTakesForm(c, text, formless, &formlessCount))
       return true;
