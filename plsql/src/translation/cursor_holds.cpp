@@ -295,8 +295,7 @@ void CursorHolds::settle(TransformState* state) {
       }
       // A package head's declarations are no part of the walk.
       astNode* root = state->root;
-      for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-           c = c->next)
+      for (astListCell* c = rewrite::runUnits(root); c; c = c->next)
         if (c->value && c->value->kind == AST_CREATE_PKG_HEAD)
           for (astListCell* d = listCells(nodeAs<astNodeCreatePkgHead>(c->value)->declarations); d; d = d->next)
             if (d->value && d->value->kind == AST_CURSOR_DECL) nodeAs<astNodeCursorDecl>(d->value)->withHold = true;

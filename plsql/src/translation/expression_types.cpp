@@ -123,8 +123,7 @@ TransformState* withRunTables(const TransformState* known) {
   if (!state || state->tablesGathered) return state;
   state->tablesGathered = true;
   astNode* root = state->root;
-  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-       c = c->next) {
+  for (astListCell* c = rewrite::runUnits(root); c; c = c->next) {
     if (!c->value || c->value->kind != AST_CREATE_TABLE) continue;
     auto* table = nodeAs<astNodeDdlTable>(c->value);
     astNodeToken* name = rewrite::asToken(listLast(table->name));
@@ -276,8 +275,7 @@ const astNodeList* columnOf(const std::vector<std::string>& tables, const char* 
   astNode* root = scope;
   while (root && root->parent) root = root->parent;
   for (const std::string& name : tables)
-    for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-         c = c->next) {
+    for (astListCell* c = rewrite::runUnits(root); c; c = c->next) {
       if (!c->value || c->value->kind != AST_CREATE_TABLE) continue;
       astNodeToken* table = rewrite::asToken(listLast(nodeAs<astNodeDdlTable>(c->value)->name));
       if (!table || !table->text || rewrite::lastPart(table->text) != name) continue;

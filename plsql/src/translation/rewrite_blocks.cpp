@@ -187,8 +187,7 @@ void gatherPackageExceptions(TransformState* state) {
   if (state->packageExceptionsGathered) return;
   state->packageExceptionsGathered = true;
   astNode* root = state->root;
-  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-       c = c->next) {
+  for (astListCell* c = runUnits(root); c; c = c->next) {
     astNode* unit = c->value;
     if (!isPackage(unit)) continue;
     astNodeToken* last = asToken(listLast(astPackageName(unit)));

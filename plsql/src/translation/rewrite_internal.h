@@ -52,6 +52,11 @@ astListCell* spliceTokens(astNodeList* list, astListCell* cell, astNodeList* mad
 // Token texts joined by the emitter's spacing rule (what it writes for them).
 std::string spacedTokens(const astNodeList* list);
 astNodeToken* asToken(astNode* node);  // null unless a token node
+// The first cell of the run's units (a list at the root), or null for a
+// root of one unit.
+inline astListCell* runUnits(const astNode* root) {
+  return root && root->kind == AST_LIST ? listCells(nodeAs<const astNodeList>(root)) : nullptr;
+}
 // Whether a node is a token of that text, ignoring case.
 bool textIs(const astNode* node, const char* text);
 // Whether the list holds a token of that code.

@@ -130,8 +130,7 @@ void gatherHeadDeclarations(TransformState* state) {
   if (state->headsGathered) return;
   state->headsGathered = true;
   astNode* root = state->root;
-  for (astListCell* c = root && root->kind == AST_LIST ? listCells(nodeAs<astNodeList>(root)) : nullptr; c;
-       c = c->next) {
+  for (astListCell* c = runUnits(root); c; c = c->next) {
     astNode* unit = c->value;
     astNodeToken* last = unit && unit->kind == AST_CREATE_PKG_HEAD ? asToken(listLast(astPackageName(unit))) : nullptr;
     if (!last || !last->text) continue;
