@@ -171,14 +171,25 @@ astNodeExceptionDecl* exceptionAmong(astNodeList* declarations, std::string_view
 // The exception of that name that a package of the run declares, in its
 // body around the handler or in its head, whichever the walk has reached
 // (the declarations, else the elements not yet sorted).
-astNodeExceptionDecl* packageException(astNode* package, std::string_view name) {
-  if (!package) return nullptr;
+// A package head's or body's elements (the list before it is sorted) and
+// declarations.
+struct PackageLists {
+  astNodeList* elements;
+  astNodeList* declarations;
+};
+PackageLists packageLists(astNode* package) {
   if (package->kind == AST_CREATE_PKG_HEAD) {
     auto* head = nodeAs<astNodeCreatePkgHead>(package);
-    return exceptionAmong(head->elements ? head->elements : head->declarations, name);
+    return {head->elements, head->declarations};
   }
   auto* body = nodeAs<astNodeCreatePkgBody>(package);
-  return exceptionAmong(body->elements ? body->elements : body->declarations, name);
+  return {body->elements, body->declarations};
+}
+
+astNodeExceptionDecl* packageException(astNode* package, std::string_view name) {
+  if (!package) return nullptr;
+  PackageLists lists = packageLists(package);
+  return exceptionAmong(lists.elements ? lists.elements : lists.declarations, name);
 }
 
 // Gathers the run's package heads by name and the names of the exceptions
@@ -192,14 +203,8 @@ void gatherPackageExceptions(TransformState* state) {
     if (!isPackage(unit)) continue;
     astNodeToken* last = asToken(listLast(astPackageName(unit)));
     if (unit->kind == AST_CREATE_PKG_HEAD && last && last->text) state->headUnits.emplace(lastPart(last->text), unit);
-    astNodeList* lists[2];
-    if (unit->kind == AST_CREATE_PKG_HEAD) {
-      lists[0] = nodeAs<astNodeCreatePkgHead>(unit)->elements;
-      lists[1] = nodeAs<astNodeCreatePkgHead>(unit)->declarations;
-    } else {
-      lists[0] = nodeAs<astNodeCreatePkgBody>(unit)->elements;
-      lists[1] = nodeAs<astNodeCreatePkgBody>(unit)->declarations;
-    }
+    PackageLists parts = packageLists(unit);
+    astNodeList* lists[2] = {parts.elements, parts.declarations};
     // A handler or RAISE may come before the pragmas of the package's
     // exceptions are walked (a head after its body): they are settled here.
     for (astNodeList* list : lists)
