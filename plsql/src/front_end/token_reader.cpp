@@ -220,8 +220,12 @@ struct StopSet {
   void add(int code) {
     if (code > 0 && code < kCodes) bits[code / 64] |= uint64_t(1) << (code % 64);
   }
+  void remove(int code) { bits[code / 64] &= ~(uint64_t(1) << (code % 64)); }
   bool holds(int code) const { return code > 0 && code < kCodes && (bits[code / 64] >> (code % 64)) & 1; }
 };
+
+// The words of a CASE expression that a run may also stop at.
+bool insideCase(int code) { return code == T_THEN || code == T_WHEN || code == T_ELSE; }
 
 }  // namespace
 
@@ -231,14 +235,26 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   // stop is not the terminator.
   StopSet stops;
   for (int stop : {stop1, stop2, stop3, stop4, stop5}) stops.add(stop);
-  if (stop1 != T_TERMINATOR) stops.add(';');
+  // A CASE expression holds THEN, WHEN and ELSE of its own (IF CASE WHEN
+  // a THEN 1 END = 1 THEN): CASE and, inside one, END are looked at in the
+  // stop test, so that other tokens cost nothing more.
+  if (stop1 != T_TERMINATOR) {
+    stops.add(';');
+    stops.add(T_CASE);
+  }
   int t = current;
   if (t == T_no_lookahead) t = nextToken(value, context);
   astNodeList* list = nullptr;
   int depth = 0;
+  int cases = 0;
   for (;;) {
     if (t == T_TERMINATOR || t <= 0) break;
     bool stopHere = depth == 0 && stops.holds(t);
+    if (stopHere && (t == T_CASE || t == T_END || (cases && insideCase(t)))) [[unlikely]] {
+      if (t == T_CASE && ++cases == 1) stops.add(T_END);
+      if (t == T_END && --cases == 0) stops.remove(T_END);
+      stopHere = false;
+    }
     if (stopHere) {
       if (mode == READ_COLLECT) {
         if (!(t == ';' && stop1 == T_TERMINATOR)) list = listAppend(list, currentTokenNode(context, value, t));
