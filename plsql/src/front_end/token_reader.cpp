@@ -220,7 +220,6 @@ struct StopSet {
   void add(int code) {
     if (code > 0 && code < kCodes) bits[code / 64] |= uint64_t(1) << (code % 64);
   }
-  void remove(int code) { bits[code / 64] &= ~(uint64_t(1) << (code % 64)); }
   bool holds(int code) const { return code > 0 && code < kCodes && (bits[code / 64] >> (code % 64)) & 1; }
 };
 
@@ -236,11 +235,14 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   StopSet stops;
   for (int stop : {stop1, stop2, stop3, stop4, stop5}) stops.add(stop);
   // A CASE expression holds THEN, WHEN and ELSE of its own (IF CASE WHEN
-  // a THEN 1 END = 1 THEN): CASE and, inside one, END are looked at in the
-  // stop test, so that other tokens cost nothing more.
+  // a THEN 1 END = 1 THEN): CASE and END are looked at in the stop test, so
+  // that other tokens cost nothing more. An END that closes no CASE ends
+  // the run: it belongs to the statement around (x := 1 END IF, its ";"
+  // missing), whose parse then resumes there.
   if (stop1 != T_TERMINATOR) {
     stops.add(';');
     stops.add(T_CASE);
+    stops.add(T_END);
   }
   int t = current;
   if (t == T_no_lookahead) t = nextToken(value, context);
@@ -250,9 +252,8 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   for (;;) {
     if (t == T_TERMINATOR || t <= 0) break;
     bool stopHere = depth == 0 && stops.holds(t);
-    if (stopHere && (t == T_CASE || t == T_END || (cases && insideCase(t)))) [[unlikely]] {
-      if (t == T_CASE && ++cases == 1) stops.add(T_END);
-      if (t == T_END && --cases == 0) stops.remove(T_END);
+    if (stopHere && (t == T_CASE || (cases && (t == T_END || insideCase(t))))) [[unlikely]] {
+      cases += t == T_CASE ? 1 : t == T_END ? -1 : 0;
       stopHere = false;
     }
     if (stopHere) {
