@@ -14,234 +14,112 @@
 
 namespace {
 
-std::string tmpPath(const std::string& name) { return std::string(QEN_TEST_TMP_DIR) + "/expression_runs_" + name; }
-
-struct Case {
-  const char* name;
-  const char* source;
-  const char* err;  // vestrake's standard error, "FILE" standing for the file
-  const char* records;  // the records tool's output: the translation, its error records, the status
+struct Outcome {
+  int status;
+  std::string out, err;  // vestrake's; "FILE" stands for the file in err
+  std::string records;   // the records tool's output over the same file
 };
 
-// vestrake -i over the source (status, output, findings), then the records
-// of the same file.
-void check(const Case& c, int status) {
-  std::string path = tmpPath(std::string(c.name) + ".pls");
-  std::ofstream(path, std::ios::binary) << c.source;
-  ProcessResult run = runProcess(VESTRAKE_PATH, {"-i", path}, {}, {"CROSS_DEBUG_PARSER", "VESTRAKE_POOL_LIMIT"});
-  std::string err = c.err;
-  for (size_t at = err.find("FILE"); at != std::string::npos; at = err.find("FILE", at + path.size()))
-    err.replace(at, 4, path);
-  EXPECT_EQ(run.status, status) << c.name;
-  EXPECT_EQ(run.out, "") << c.name;
-  EXPECT_EQ(run.err, err) << c.name;
-  EXPECT_EQ(runProcess(PLSQL_RECORDS_PATH, {path}).out, c.records) << c.name;
+Outcome runOn(const std::string& name, const std::string& source) {
+  std::string path = std::string(QEN_TEST_TMP_DIR) + "/expression_runs_" + name + ".pls";
+  std::ofstream(path, std::ios::binary) << source;
+  ProcessResult r = runProcess(VESTRAKE_PATH, {"-i", path}, {}, {"CROSS_DEBUG_PARSER", "VESTRAKE_POOL_LIMIT"});
+  for (size_t at = r.err.find(path); at != std::string::npos; at = r.err.find(path, at + 4))
+    r.err.replace(at, path.size(), "FILE");
+  return {r.status, r.out, r.err, runProcess(PLSQL_RECORDS_PATH, {path}).out};
 }
 
 }  // namespace
 
+// Each statement stands in a block that declares x; the translation of the
+// block holds the statement's.
 TEST(VestrakeExpressionRuns, CaseExpressionsAsOperandsTranslate) {
-  const Case cases[] = {
+  const struct {
+    const char* name;
+    const char* statements;
+    const char* translated;
+  } cases[] = {
       {"if_left",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  IF CASE WHEN x = 1 THEN 1 ELSE 0 END = 1 THEN\n"
        "    x := 2;\n"
-       "  END IF;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END IF;\n",
        "\n"
        "  IF CASE WHEN x = 1 THEN 1 ELSE 0 END = 1 THEN\n"
        "  SET x = 2;\n"
        "  END IF;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"if_right",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  IF 1 = CASE x WHEN 1 THEN 1 ELSE 0 END THEN\n"
        "    x := 2;\n"
-       "  END IF;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END IF;\n",
        "\n"
        "  IF 1 = CASE x WHEN 1 THEN 1 ELSE 0 END THEN\n"
        "  SET x = 2;\n"
        "  END IF;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"elsif",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  IF x = 0 THEN\n"
        "    NULL;\n"
        "  ELSIF CASE WHEN x > 0 THEN 2 END > 1 THEN\n"
        "    x := 2;\n"
-       "  END IF;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END IF;\n",
        "\n"
        "  IF x = 0 THEN\n"
        "  BEGIN END; -- NULL;\n"
        "  ELSEIF CASE WHEN x > 0 THEN 2 END > 1 THEN\n"
        "  SET x = 2;\n"
        "  END IF;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"while",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  WHILE CASE WHEN x < 5 THEN 1 ELSE 0 END = 1 LOOP\n"
        "    x := x + 1;\n"
-       "  END LOOP;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END LOOP;\n",
        "\n"
        "  WHILE CASE WHEN x < 5 THEN 1 ELSE 0 END = 1 DO\n"
        "  SET x = x + 1;\n"
        "  END WHILE;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"exit_when",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  LOOP\n"
        "    x := x + 1;\n"
        "    EXIT WHEN CASE x WHEN 5 THEN 1 ELSE 0 END = 1;\n"
-       "  END LOOP;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END LOOP;\n",
        "\n"
        "  SYSZULINTERNAL_00000001: LOOP\n"
        "  SET x = x + 1;\n"
        "  IF CASE x WHEN 5 THEN 1 ELSE 0 END = 1 THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
        "  END LOOP SYSZULINTERNAL_00000001;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
-      {"assign_left",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
-       "  x := CASE WHEN x = 1 THEN 1 ELSE 0 END + 1;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
-       "  SET x = CASE WHEN x = 1 THEN 1 ELSE 0 END + 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
-      {"assign_right",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
-       "  x := 1 + CASE x WHEN 1 THEN 1 ELSE 0 END;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
-       "  SET x = 1 + CASE x WHEN 1 THEN 1 ELSE 0 END;\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
+      {"assign_left", "  x := CASE WHEN x = 1 THEN 1 ELSE 0 END + 1;\n",
+       "  SET x = CASE WHEN x = 1 THEN 1 ELSE 0 END + 1;\n"},
+      {"assign_right", "  x := 1 + CASE x WHEN 1 THEN 1 ELSE 0 END;\n",
+       "  SET x = 1 + CASE x WHEN 1 THEN 1 ELSE 0 END;\n"},
       {"nested",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  IF CASE WHEN CASE x WHEN 1 THEN 2 END = 2 THEN 1 ELSE CASE x WHEN 3 THEN 4 END END = 1 THEN\n"
        "    x := 2;\n"
-       "  END IF;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END IF;\n",
        "\n"
        "  IF CASE WHEN CASE x WHEN 1 THEN 2 END = 2 THEN 1 ELSE CASE x WHEN 3 THEN 4 END END = 1 THEN\n"
        "  SET x = 2;\n"
        "  END IF;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"parens",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  IF (CASE WHEN x = 1 THEN 1 END) = 1 AND CASE x WHEN 2 THEN 0 ELSE 1 END = 1 THEN\n"
        "    x := 2;\n"
-       "  END IF;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END IF;\n",
        "\n"
        "  IF (CASE WHEN x = 1 THEN 1 END) = 1 AND CASE x WHEN 2 THEN 0 ELSE 1 END = 1 THEN\n"
        "  SET x = 2;\n"
        "  END IF;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
       {"case_stmt",
-       "DECLARE\n"
-       "  x NUMBER := 1;\n"
-       "BEGIN\n"
        "  CASE\n"
        "    WHEN CASE x WHEN 1 THEN 2 END = 2 THEN x := 3;\n"
        "  END CASE;\n"
        "  CASE CASE x WHEN 3 THEN 4 END\n"
        "    WHEN 4 THEN x := 5;\n"
        "    ELSE NULL;\n"
-       "  END CASE;\n"
-       "END;\n",
-       "",
-       "== statement records ==\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  DECLARE x NUMBER DEFAULT 1;\n"
+       "  END CASE;\n",
        "\n"
        "  CASE \n"
        "  WHEN CASE x WHEN 1 THEN 2 END = 2 THEN\n"
@@ -255,31 +133,36 @@ TEST(VestrakeExpressionRuns, CaseExpressionsAsOperandsTranslate) {
        "  ELSE \n"
        "  BEGIN END; -- NULL;\n"
        "  END CASE;\n"
-       "\n"
-       "END@\n"
-       "== error records ==\n"
-       "== status 0 ==\n"},
+       "\n"},
   };
-  for (const Case& c : cases) check(c, 0);
+  for (const auto& c : cases) {
+    Outcome r = runOn(c.name, std::string("DECLARE\n  x NUMBER := 1;\nBEGIN\n") + c.statements + "END;\n");
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out + r.err, "") << c.name;
+    EXPECT_EQ(r.records, std::string("== statement records ==\n[4]\nBEGIN\n  DECLARE x NUMBER DEFAULT 1;\n") +
+                             c.translated + "END@\n== error records ==\n== status 0 ==\n")
+        << c.name;
+  }
 }
 
 // The statement without its ";" is left out, the statement that it ran into
 // closes, and the next unit is translated.
 TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
-  const Case cases[] = {
+  const struct {
+    const char* name;
+    const char* unit;
+    const char* err;
+    const char* translated;  // the unit's records
+    const char* record;      // its one error record
+  } cases[] = {
       {"end_if",
        "BEGIN\n"
        "  IF x = 1 THEN\n"
        "    x := 2\n"
        "  END IF;\n"
        "  x := 3;\n"
-       "END;\n"
-       "/\n"
-       "BEGIN\n"
-       "  y := 1;\n"
        "END;\n",
        "FILE:4: syntax error near 'END': unexpected END, expecting ';'\n",
-       "== statement records ==\n"
        "[4]\n"
        "BEGIN\n"
        "\n"
@@ -287,27 +170,16 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "  END IF;\n"
        "\n"
        "  SET x = 3;\n"
-       "END@\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  SET y = 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END IF;\n"
-       "== status 5 ==\n"},
+       "END@\n",
+       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END IF;\n"},
       {"end_loop",
        "BEGIN\n"
        "  LOOP\n"
        "    x := x + 1\n"
        "  END LOOP;\n"
        "  x := 3;\n"
-       "END;\n"
-       "/\n"
-       "BEGIN\n"
-       "  y := 1;\n"
        "END;\n",
        "FILE:4: syntax error near 'END': unexpected END, expecting ';'\n",
-       "== statement records ==\n"
        "[4]\n"
        "BEGIN\n"
        "\n"
@@ -315,27 +187,16 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "  END LOOP;\n"
        "\n"
        "  SET x = 3;\n"
-       "END@\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  SET y = 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END LOOP;\n"
-       "== status 5 ==\n"},
+       "END@\n",
+       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END LOOP;\n"},
       {"end_case",
        "BEGIN\n"
        "  CASE x\n"
        "    WHEN 1 THEN x := 2\n"
        "  END CASE;\n"
        "  x := 3;\n"
-       "END;\n"
-       "/\n"
-       "BEGIN\n"
-       "  y := 1;\n"
        "END;\n",
        "FILE:4: syntax error near 'END': unexpected END, expecting ';'\n",
-       "== statement records ==\n"
        "[4]\n"
        "BEGIN\n"
        "\n"
@@ -344,34 +205,17 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "  END CASE;\n"
        "\n"
        "  SET x = 3;\n"
-       "END@\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  SET y = 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END CASE;\n"
-       "== status 5 ==\n"},
+       "END@\n",
+       "syntax error, unexpected T_END, expecting ';'|0|4|END|  END CASE;\n"},
       {"end_block",
        "BEGIN\n"
        "  x := CASE WHEN x = 1 THEN 2 END\n"
-       "END;\n"
-       "/\n"
-       "BEGIN\n"
-       "  y := 1;\n"
        "END;\n",
        "FILE:3: syntax error near 'END': unexpected END, expecting ';'\n",
-       "== statement records ==\n"
        "[4]\n"
        "BEGIN\n"
-       "END@\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  SET y = 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "syntax error, unexpected T_END, expecting ';'|0|3|END|END;\n"
-       "== status 5 ==\n"},
+       "END@\n",
+       "syntax error, unexpected T_END, expecting ';'|0|3|END|END;\n"},
       {"end_proc",
        "CREATE PROCEDURE p(x IN OUT NUMBER) AS\n"
        "BEGIN\n"
@@ -379,13 +223,8 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "    UPDATE t SET a = 1\n"
        "  END IF;\n"
        "  x := 3;\n"
-       "END;\n"
-       "/\n"
-       "BEGIN\n"
-       "  y := 1;\n"
        "END;\n",
        "FILE:5: syntax error near 'END': unexpected END, expecting ';'\n",
-       "== statement records ==\n"
        "[1]\n"
        "CREATE PROCEDURE p(\n"
        "INOUT x NUMBER) SPECIFIC p\n"
@@ -398,14 +237,16 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "  SET x = 3;\n"
        "  END@\n"
        "\n"
-       "\n"
-       "[4]\n"
-       "BEGIN\n"
-       "  SET y = 1;\n"
-       "END@\n"
-       "== error records ==\n"
-       "syntax error, unexpected T_END, expecting ';'|0|5|END|  END IF;\n"
-       "== status 5 ==\n"},
+       "\n",
+       "syntax error, unexpected T_END, expecting ';'|0|5|END|  END IF;\n"},
   };
-  for (const Case& c : cases) check(c, 5);
+  for (const auto& c : cases) {
+    Outcome r = runOn(c.name, std::string(c.unit) + "/\nBEGIN\n  y := 1;\nEND;\n");
+    EXPECT_EQ(r.status, 5) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.records, std::string("== statement records ==\n") + c.translated +
+                             "[4]\nBEGIN\n  SET y = 1;\nEND@\n== error records ==\n" + c.record + "== status 5 ==\n")
+        << c.name;
+  }
 }
