@@ -1,10 +1,10 @@
 // Expressions read whole where the parser takes them as a run of tokens:
 // a CASE expression may stand as an operand anywhere in a condition or a
-// value (its own THEN, WHEN and ELSE do not end the condition), and an END
-// that closes no CASE ends the run, so a statement whose ";" is missing
-// before END IF, END LOOP, END CASE or END costs one syntax error there and
-// the rest of the source is read. vestrake as a process gives the status and
-// the findings; the records tool gives the translation's exact text.
+// value (its own THEN, WHEN and ELSE do not end the condition), and in a
+// body an END that closes no CASE ends the run, so a statement whose ";" is
+// missing before END IF, END LOOP, END CASE or END costs one syntax error
+// there and the rest of the source is read. vestrake as a process gives the
+// status and the findings; the records tool gives the translation's text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -249,4 +249,35 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
                              "[4]\nBEGIN\n  SET y = 1;\nEND@\n== error records ==\n" + c.record + "== status 5 ==\n")
         << c.name;
   }
+}
+
+// SQL and DDL outside a body may name a column END: only the block's own
+// statement ends there.
+TEST(VestrakeExpressionRuns, EndNamesAColumnOutsideBodies) {
+  Outcome r = runOn("column",
+                    "ALTER TABLE t ADD end NUMBER;\n"
+                    "UPDATE t SET end = 1;\n"
+                    "BEGIN\n"
+                    "  x := 1\n"
+                    "END;\n"
+                    "/\n"
+                    "CREATE VIEW v AS SELECT a, end FROM t;\n");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "FILE:1: ALTER TABLE not supported\n"
+            "FILE:5: syntax error near 'END': unexpected END, expecting ';'\n"
+            "FILE:7: CREATE VIEW not supported\n");
+  EXPECT_EQ(r.records,
+            "== statement records ==\n"
+            "[0]\n"
+            "UPDATE t SET end = 1@\n"
+            "[4]\n"
+            "BEGIN\n"
+            "END@\n"
+            "== error records ==\n"
+            "syntax error, unexpected T_END, expecting ';'|0|5|END|END;\n"
+            "ALTER TABLE not supported|2|1|ALTER TABLE...|\n"
+            "CREATE VIEW not supported|2|7|CREATE VIEW...|\n"
+            "== status 5 ==\n");
 }

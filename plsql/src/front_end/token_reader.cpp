@@ -236,9 +236,10 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   for (int stop : {stop1, stop2, stop3, stop4, stop5}) stops.add(stop);
   // A CASE expression holds THEN, WHEN and ELSE of its own (IF CASE WHEN
   // a THEN 1 END = 1 THEN): CASE and END are looked at in the stop test, so
-  // that other tokens cost nothing more. An END that closes no CASE ends
-  // the run: it belongs to the statement around (x := 1 END IF, its ";"
-  // missing), whose parse then resumes there.
+  // that other tokens cost nothing more. In a body, an END that closes no
+  // CASE ends the run: it belongs to the statement around (x := 1 END IF,
+  // its ";" missing), whose parse then resumes there.
+  bool endStops = context->inStatements != 0;
   if (stop1 != T_TERMINATOR) {
     stops.add(';');
     stops.add(T_CASE);
@@ -252,8 +253,11 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   for (;;) {
     if (t == T_TERMINATOR || t <= 0) break;
     bool stopHere = depth == 0 && stops.holds(t);
-    if (stopHere && (t == T_CASE || (cases && (t == T_END || insideCase(t))))) [[unlikely]] {
-      cases += t == T_CASE ? 1 : t == T_END ? -1 : 0;
+    if (stopHere && (t == T_CASE || (t == T_END && (cases || !endStops)) || (cases && insideCase(t)))) [[unlikely]] {
+      if (t == T_CASE)
+        ++cases;
+      else if (t == T_END && cases)
+        --cases;
       stopHere = false;
     }
     if (stopHere) {
