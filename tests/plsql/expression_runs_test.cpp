@@ -3,8 +3,9 @@
 // value (its own THEN, WHEN and ELSE do not end the condition), and in a
 // body an END that closes no CASE ends the run, so a statement whose ";" is
 // missing before END IF, END LOOP, END CASE or END costs one syntax error
-// there and the rest of the source is read. vestrake as a process gives the
-// status and the findings; the records tool gives the translation's text.
+// there and the rest of the source is read; missing before ELSE, ELSIF,
+// WHEN or EXCEPTION, it makes a malformed expression. vestrake as a process
+// gives the status and the findings; the records tool the translation.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,6 +28,25 @@ Outcome runOn(const std::string& name, const std::string& source) {
   for (size_t at = r.err.find(path); at != std::string::npos; at = r.err.find(path, at + 4))
     r.err.replace(at, path.size(), "FILE");
   return {r.status, r.out, r.err, runProcess(PLSQL_RECORDS_PATH, {path}).out};
+}
+
+// A unit with one error, followed by a sound one that is translated.
+struct OneError {
+  const char* name;
+  const char* unit;
+  const char* err;
+  const char* translated;  // the unit's records
+  const char* record;      // its one error record
+};
+
+void checkOneError(const OneError& c) {
+  Outcome r = runOn(c.name, std::string(c.unit) + "/\nBEGIN\n  y := 1;\nEND;\n");
+  EXPECT_EQ(r.status, 5) << c.name;
+  EXPECT_EQ(r.out, "") << c.name;
+  EXPECT_EQ(r.err, c.err) << c.name;
+  EXPECT_EQ(r.records, std::string("== statement records ==\n") + c.translated +
+                           "[4]\nBEGIN\n  SET y = 1;\nEND@\n== error records ==\n" + c.record + "== status 5 ==\n")
+      << c.name;
 }
 
 }  // namespace
@@ -148,13 +168,7 @@ TEST(VestrakeExpressionRuns, CaseExpressionsAsOperandsTranslate) {
 // The statement without its ";" is left out, the statement that it ran into
 // closes, and the next unit is translated.
 TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
-  const struct {
-    const char* name;
-    const char* unit;
-    const char* err;
-    const char* translated;  // the unit's records
-    const char* record;      // its one error record
-  } cases[] = {
+  const OneError cases[] = {
       {"end_if",
        "BEGIN\n"
        "  IF x = 1 THEN\n"
@@ -240,15 +254,82 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeEndCostsOneError) {
        "\n",
        "syntax error, unexpected T_END, expecting ';'|0|5|END|  END IF;\n"},
   };
-  for (const auto& c : cases) {
-    Outcome r = runOn(c.name, std::string(c.unit) + "/\nBEGIN\n  y := 1;\nEND;\n");
-    EXPECT_EQ(r.status, 5) << c.name;
-    EXPECT_EQ(r.out, "") << c.name;
-    EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.records, std::string("== statement records ==\n") + c.translated +
-                             "[4]\nBEGIN\n  SET y = 1;\nEND@\n== error records ==\n" + c.record + "== status 5 ==\n")
-        << c.name;
-  }
+  for (const OneError& c : cases) checkOneError(c);
+}
+
+// A value whose ";" is missing before ELSE, ELSIF, a CASE statement's WHEN
+// or the block's EXCEPTION takes in the statement's words up to the next
+// ";": THEN, WHEN and ELSE outside a CASE make it a malformed expression.
+TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
+  const OneError cases[] = {
+      {"else",
+       "BEGIN\n"
+       "  IF x = 1 THEN\n"
+       "    x := 2\n"
+       "  ELSE\n"
+       "    x := 3;\n"
+       "  END IF;\n"
+       "END;\n",
+       "FILE:4: Malformed expression near ';'\n",
+       "[4]\n"
+       "BEGIN\n"
+       "\n"
+       "  IF x = 1 THEN\n"
+       "  SET x = 2 ELSE x := 3;\n"
+       "  END IF;\n"
+       "\n"
+       "END@\n",
+       "Malformed expression|0|4|;|    x := 3;\n"},
+      {"elsif",
+       "BEGIN\n"
+       "  IF x = 1 THEN\n"
+       "    x := 2\n"
+       "  ELSIF x = 2 THEN\n"
+       "    x := 3;\n"
+       "  END IF;\n"
+       "END;\n",
+       "FILE:4: Malformed expression near ';'\n",
+       "[4]\n"
+       "BEGIN\n"
+       "\n"
+       "  IF x = 1 THEN\n"
+       "  SET x = 2 ELSIF x = 2 THEN x := 3;\n"
+       "  END IF;\n"
+       "\n"
+       "END@\n",
+       "Malformed expression|0|4|;|    x := 3;\n"},
+      {"when",
+       "BEGIN\n"
+       "  CASE x\n"
+       "    WHEN 1 THEN x := 2\n"
+       "    WHEN 2 THEN x := 3;\n"
+       "  END CASE;\n"
+       "END;\n",
+       "FILE:4: Malformed expression near ';'\n",
+       "[4]\n"
+       "BEGIN\n"
+       "\n"
+       "  CASE x\n"
+       "  WHEN 1 THEN\n"
+       "  SET x = 2 WHEN 2 THEN x := 3;\n"
+       "  END CASE;\n"
+       "\n"
+       "END@\n",
+       "Malformed expression|0|4|;|    WHEN 2 THEN x := 3;\n"},
+      {"handler",
+       "BEGIN\n"
+       "  x := 1\n"
+       "EXCEPTION\n"
+       "  WHEN OTHERS THEN NULL;\n"
+       "END;\n",
+       "FILE:4: Malformed expression near ';'\n",
+       "[4]\n"
+       "BEGIN\n"
+       "  SET x = 1 EXCEPTION WHEN OTHERS THEN NULL;\n"
+       "END@\n",
+       "Malformed expression|0|4|;|  WHEN OTHERS THEN NULL;\n"},
+  };
+  for (const OneError& c : cases) checkOneError(c);
 }
 
 // SQL and DDL outside a body may name a column END: only the block's own
