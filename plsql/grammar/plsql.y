@@ -106,6 +106,7 @@ static void xxerror(ParseContext *context, const char *message)
     ctx->parserState = &yystate;
     ctx->errorStatus = &yyerrstatus;
     ctx->probes.expectedTokens = expectedTokens;
+    ctx->inStatements = 0;
 }
 
 /* Value types. A symbol's tag names the member of TokenValue that holds its
@@ -569,6 +570,7 @@ programs
                 ctx->tooManyErrors = 1;
                 YYABORT;
             }
+            ctx->inStatements = 0;
             if ($2) {
                 if (ctx->options && !ctx->options->severalUnits)
                     reportErrorExpecting(ctx, "syntax error", "<END-OF-STATEMENT>");
@@ -578,11 +580,11 @@ programs
             yyerrok;
         }
     | program  /* 3 */
-        { $$ = listNew($1); }
+        { $$ = listNew($1); ctx->inStatements = 0; }
     | error  /* 4 */
-        { $$ = listNew(takeLastErrorNode(ctx)); noteBrokenUnit(ctx); }
+        { $$ = listNew(takeLastErrorNode(ctx)); noteBrokenUnit(ctx); ctx->inStatements = 0; }
     | programs error  /* 5 */
-        { $$ = listAppend($1, takeLastErrorNode(ctx)); noteBrokenUnit(ctx); }
+        { $$ = listAppend($1, takeLastErrorNode(ctx)); noteBrokenUnit(ctx); ctx->inStatements = 0; }
     ;
 
 program
@@ -2137,9 +2139,9 @@ opt_target
 
 opt_label
     : %empty  /* 381 */
-        { $$ = nullptr; }
+        { $$ = nullptr; ctx->inStatements = 1; }
     | T_LABEL_BEG labelName T_LABEL_END  /* 382 */
-        { $$ = tokenListText($2); }
+        { $$ = tokenListText($2); ctx->inStatements = 1; }
     ;
 
 optEndName

@@ -101,6 +101,42 @@ TEST_F(ScanFixture, TokenRunModes) {
   EXPECT_EQ(last, 0);
 }
 
+// A CASE expression's THEN, WHEN and ELSE are its own, at any nesting; a
+// ";" still ends the run inside one. In a body an END that closes no CASE
+// ends the run as a stop token does; outside one it may name a column.
+TEST_F(ScanFixture, TokenRunReadsCaseExpressionsWhole) {
+  const struct {
+    bool inStatements;
+    const char* source;
+    int stop;
+    const char* texts;
+    int next;  // the token read after the run
+  } cases[] = {
+      {false, "case when a then 1 else 0 end = 1 then x", T_THEN, "case|when|a|then|1|else|0|end|=|1", T_THEN},
+      {false, "1 = case when case b when 1 then 2 end = 2 then 3 end then", T_THEN,
+       "1|=|case|when|case|b|when|1|then|2|end|=|2|then|3|end", T_THEN},
+      {false, "case b when 1 then 2 end when 2", T_WHEN, "case|b|when|1|then|2|end", T_WHEN},
+      {false, "case when a then 1 ; then", T_THEN, "case|when|a|then|1", ';'},
+      {false, "(x end) then", T_THEN, "(|x|end|)", T_THEN},
+      {false, "add end number;", ';', "add|end|number", ';'},
+      {true, "x + 1 end if;", ';', "x|+|1", T_END},
+      {true, "case when a then 1 end end;", ';', "case|when|a|then|1|end", T_END},
+      {true, "end then", T_THEN, "", T_END},
+  };
+  for (const auto& c : cases) {
+    start(c.source);
+    ctx.inStatements = c.inStatements;
+    astNodeList* l = read_token_run(&ctx, &value, READ_PUSH_BACK, T_no_lookahead, nullptr, c.stop);
+    EXPECT_EQ(listText(l), c.texts) << c.source;
+    EXPECT_EQ(nextToken(&value, &ctx), c.next) << c.source;
+  }
+  // Collected to the end of a terminator line, END and all.
+  start("case when a then b end; end\n/\n");
+  ctx.inStatements = 1;
+  EXPECT_EQ(listText(read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, T_TERMINATOR)),
+            "case|when|a|then|b|end|;|end");
+}
+
 // Each token of a run holds exactly the bytes it was read from, whatever
 // their length: signs, names (plain, quoted, dotted), numbers, a trigger's
 // row, literals, a cursor's name without its attribute, and the words that

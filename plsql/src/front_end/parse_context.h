@@ -40,6 +40,10 @@ struct ParseContext {
   // The parser's count of tokens to shift after a recovered error before it
   // reports errors again; null until it starts.
   int* errorStatus;
+  // Set from the first statement of a body to the end of its unit: there an
+  // END ends an expression (PL/SQL reserves the word), while SQL and DDL
+  // outside bodies may name a column END.
+  int inStatements;
 };
 
 // What the parser is in after a syntax error at the top level.

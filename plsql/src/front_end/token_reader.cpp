@@ -223,6 +223,9 @@ struct StopSet {
   bool holds(int code) const { return code > 0 && code < kCodes && (bits[code / 64] >> (code % 64)) & 1; }
 };
 
+// The words of a CASE expression that a run may also stop at.
+bool insideCase(int code) { return code == T_THEN || code == T_WHEN || code == T_ELSE; }
+
 }  // namespace
 
 astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, int current, int* lastToken,
@@ -231,14 +234,32 @@ astNodeList* read_token_run(ParseContext* context, TokenValue* value, int mode, 
   // stop is not the terminator.
   StopSet stops;
   for (int stop : {stop1, stop2, stop3, stop4, stop5}) stops.add(stop);
-  if (stop1 != T_TERMINATOR) stops.add(';');
+  // A CASE expression holds THEN, WHEN and ELSE of its own (IF CASE WHEN
+  // a THEN 1 END = 1 THEN): CASE and END are looked at in the stop test, so
+  // that other tokens cost nothing more. In a body, an END that closes no
+  // CASE ends the run: it belongs to the statement around (x := 1 END IF,
+  // its ";" missing), whose parse then resumes there.
+  bool endStops = context->inStatements != 0;
+  if (stop1 != T_TERMINATOR) {
+    stops.add(';');
+    stops.add(T_CASE);
+    stops.add(T_END);
+  }
   int t = current;
   if (t == T_no_lookahead) t = nextToken(value, context);
   astNodeList* list = nullptr;
   int depth = 0;
+  int cases = 0;
   for (;;) {
     if (t == T_TERMINATOR || t <= 0) break;
     bool stopHere = depth == 0 && stops.holds(t);
+    if (stopHere && (t == T_CASE || (t == T_END && (cases || !endStops)) || (cases && insideCase(t)))) [[unlikely]] {
+      if (t == T_CASE)
+        ++cases;
+      else if (t == T_END && cases)
+        --cases;
+      stopHere = false;
+    }
     if (stopHere) {
       if (mode == READ_COLLECT) {
         if (!(t == ';' && stop1 == T_TERMINATOR)) list = listAppend(list, currentTokenNode(context, value, t));

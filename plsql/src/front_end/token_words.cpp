@@ -493,6 +493,13 @@ const astNode* malformedAt(const astNodeList* list) {
         ++depth;
         break;
       }
+      case Word::WHEN:
+      case Word::THEN:
+      case Word::ELSE:
+        // Only a CASE holds them; outside one they belong to the statement
+        // after a value whose ";" is missing (x := 1 ELSE, x := 1 EXCEPTION WHEN).
+        if (!depth || !(depth > 64 ? bool(deeper.back()) : (openBits & 1) != 0)) return node;
+        break;
       case Word::CLOSE:
       case Word::END: {
         if (!depth) return node;
