@@ -103,25 +103,29 @@ void give_back(char* chunk) {
   s.given_back.push_back(chunk);
 }
 
-// A thread's arena gives all its chunks back when the thread ends.
-struct thread_arena {
-  gn_node_arena arena{};
-  ~thread_arena() {
-    for (char* c = arena.chunks; c != nullptr;) {
+thread_local gn_node_arena t_arena{};
+
+// Made with a thread's first chunk: gives all its chunks back when the
+// thread ends.
+struct thread_end {
+  bool armed = false;
+  ~thread_end() {
+    for (char* c = t_arena.chunks; c != nullptr;) {
       char* before = *reinterpret_cast<char**>(c);
       give_back(c);
       c = before;
     }
+    t_arena = gn_node_arena{};
   }
 };
-
-thread_local thread_arena t_arena;
+thread_local thread_end t_end;
 
 }  // namespace
 
 gn_node_arena* gn_thread_arena() {
-  gn_space::reserve();
-  return &t_arena.arena;
+  if (gn_space::start() == nullptr) [[unlikely]]
+    gn_space::reserve();
+  return &t_arena;
 }
 
 void gn_arena_empty(gn_node_arena* a) {
@@ -136,6 +140,7 @@ void gn_arena_empty(gn_node_arena* a) {
 void* gn_arena_grow(gn_node_arena* a, size_t bytes, size_t align) {
   if (bytes + align + sizeof(char*) > kChunk) out_of_space(__LINE__);
   char* chunk = take_chunk();
+  if (a == &t_arena) t_end.armed = true;  // from the thread's first chunk on, given back at its end
   *reinterpret_cast<char**>(chunk) = a->chunks;
   a->chunks = chunk;
   a->cursor = chunk + sizeof(char*);

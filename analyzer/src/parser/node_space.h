@@ -67,7 +67,7 @@ inline st_node* gn_shared_node(uint32_t production) {
 inline uint32_t gn_ref_of(const void* node) {
   if (node == nullptr) return 0;
   uint64_t distance = reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(gn_space::start());
-  if (distance >= gn_space::bytes || (distance & 3) != 0) [[unlikely]]
+  if (distance >= gn_space::bytes) [[unlikely]]
     gn_ref_outside(node);
   return static_cast<uint32_t>(distance >> 2);
 }
