@@ -109,14 +109,7 @@ thread_local gn_node_arena t_arena{};
 // thread ends.
 struct thread_end {
   bool armed = false;
-  ~thread_end() {
-    for (char* c = t_arena.chunks; c != nullptr;) {
-      char* before = *reinterpret_cast<char**>(c);
-      give_back(c);
-      c = before;
-    }
-    t_arena = gn_node_arena{};
-  }
+  ~thread_end() { gn_arena_release(&t_arena); }
 };
 thread_local thread_end t_end;
 
@@ -137,8 +130,18 @@ void gn_arena_empty(gn_node_arena* a) {
   a->end = c + kChunk;
 }
 
+void gn_arena_release(gn_node_arena* a) {
+  for (char* c = a->chunks; c != nullptr;) {
+    char* before = *reinterpret_cast<char**>(c);
+    give_back(c);
+    c = before;
+  }
+  *a = gn_node_arena{};
+}
+
 void* gn_arena_grow(gn_node_arena* a, size_t bytes, size_t align) {
   if (bytes + align + sizeof(char*) > kChunk) out_of_space(__LINE__);
+  gn_space::reserve();
   char* chunk = take_chunk();
   if (a == &t_arena) t_end.armed = true;  // from the thread's first chunk on, given back at its end
   *reinterpret_cast<char**>(chunk) = a->chunks;

@@ -40,6 +40,9 @@ gn_node_arena* gn_thread_arena();
  * first, which the next parse fills again. */
 void gn_arena_empty(gn_node_arena* a);
 
+/* Gives back every chunk of the arena, which is left empty. */
+void gn_arena_release(gn_node_arena* a);
+
 /* A node that does not fit the newest chunk: goes into a new one. */
 void* gn_arena_grow(gn_node_arena* a, size_t bytes, size_t align);
 
