@@ -32,9 +32,11 @@ struct space {
   std::vector<char*> given_back;   // chunks to take again
 };
 
+// Never destroyed: a thread that ends after the program's statics gives
+// its chunks back all the same.
 space& the_space() {
-  static space s;
-  return s;
+  static space* s = new space;
+  return *s;
 }
 
 [[noreturn]] void out_of_space(int line) { report_prod_assert("analyzer\\node_space", line); }
