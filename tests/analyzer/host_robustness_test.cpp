@@ -190,6 +190,20 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
 }
 #endif
 
+TEST(HostRobustness, ATreeOutgrowingTheNodeStretchEndsAsMemoryRunningOutDoes) {
+  if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
+  // Under 400 MB of address space the node stretch is 64 MiB; the tree of
+  // 300,000 SELECTs in one batch takes some 72 MiB.
+  std::string in = tmp_path("robust_stretch.sql");
+  std::string source;
+  for (int i = 0; i < 300000; ++i) source += "select * from t where x = " + std::to_string(i) + "\n";
+  write_file(in, source);
+  HostRun r = run("-o - " + shell_quote(in), "prlimit --as=400000000");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "fatal error: file analyzer\\node_space, line 94\n");
+}
+
 TEST(HostRobustness, SmallAddressSpaceAnalysesOrRefusesTheBatch) {
   if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
   std::string in = tmp_path("robust_deep.sql");

@@ -2,6 +2,7 @@
 #include "node_space.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <mutex>
 #include <vector>
@@ -41,11 +42,17 @@ space& the_space() {
 
 [[noreturn]] void out_of_space(int line) { report_prod_assert("analyzer\\node_space", line); }
 
-// Reserves the stretch, the most the kernel grants down to kLeast (an
-// address-space limit, a tool that maps the process), and lays out the
-// shared nodes: production p's at unit p + 1, so that none is at unit 0.
+// Reserves the stretch, the most the kernel grants down to kLeast (a tool
+// that maps the process may grant less), and lays out the shared nodes:
+// production p's at unit p + 1, so that none is at unit 0. Under an
+// address-space limit the stretch takes a quarter of it at most, leaving
+// the rest to the pool and the program.
 void reserve_once() {
-  for (uint64_t size = kMost; size >= kLeast; size /= 2) {
+  uint64_t most = kMost;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    while (most > kLeast && most > limit.rlim_cur / 4) most /= 2;
+  for (uint64_t size = most; size >= kLeast; size /= 2) {
     void* at = mmap(nullptr, size + kChunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (at == MAP_FAILED) continue;
     char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + kChunk - 1) & ~(kChunk - 1));
