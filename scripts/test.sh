@@ -36,10 +36,11 @@ tsan="$root/build-test-tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEN_SANITIZE=thread -DQEN_WERROR=ON >/dev/null
 cmake --build "$tsan" -j"$jobs" --target tests/util/all agc_context_test agc_smp_internal_test \
   agc_thread_internal_test analyzer_exports_test analyzer_parser_tree_internal_test analyzer_host_report_faults_test \
+  analyzer_node_space_internal_test \
   plsql_thread_translate_test
 ctest --test-dir "$tsan/tests/util" --output-on-failure -j"$jobs" --timeout 600
 ctest --test-dir "$tsan" --output-on-failure -j"$jobs" --timeout 600 \
-  -R '^(ContextTest\.OtherThreadsHaveNoContext|SmpThreads\..*|ThreadLayerTest\..*|ExportsThreads\..*|ParserPass\.LongStatementListsDoNotExhaustTheStack|ReportFaults\.ThreadsLockingReportsInOppositeOrdersNeverWaitForever|ReportFaults\.ProcessesLockingReportsWaitUnlessTheyCloseACircle|ThreadTranslate\..*)$'
+  -R '^(ContextTest\.OtherThreadsHaveNoContext|SmpThreads\..*|ThreadLayerTest\..*|ExportsThreads\..*|NodeSpaceThreads\..*|ParserPass\.LongStatementListsDoNotExhaustTheStack|ReportFaults\.ThreadsLockingReportsInOppositeOrdersNeverWaitForever|ReportFaults\.ProcessesLockingReportsWaitUnlessTheyCloseACircle|ThreadTranslate\..*)$'
 echo "== install as a Debian packager builds: its flags, a multiarch library folder, no RUNPATH =="
 # The flags of dpkg-buildflags (run in the tree, whose folder its
 # -ffile-prefix-map names), CPPFLAGS added to CFLAGS and CXXFLAGS as debhelper

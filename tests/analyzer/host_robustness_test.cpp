@@ -151,15 +151,15 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
   // The fault library replaces malloc, which a sanitizer's runtime owns.
   if (qen_test::sanitized()) GTEST_SKIP() << "needs a build without sanitizers";
   // Allocations of 128 KiB and more fail: the host's own buffers fit, the
-  // pool's next chunk in the second batch does not, and the pool ends the
-  // process through its fatal exit.
+  // pool's next chunk in the second batch (the records of the procedures it
+  // calls) does not, and the pool ends the process through its fatal exit.
   const std::string faults =
       "LD_PRELOAD=" + shell_quote(QEN_MALLOC_FAULTS_PATH) + " MALLOC_FAILS_FROM=131072";
   const std::string fatal = "fatal error: file agc\\smp, line 1826\n";
   const std::string dir = qen_test::fresh_folder("robust_out_of_memory");
   const std::string in = dir + "/in.sql", out = dir + "/report.xml", fresh = dir + "/fresh.xml";
   std::string source = "kill 1\ngo\n";
-  for (int i = 0; i < 3000; ++i) source += "select a, b from t where c = " + std::to_string(i) + "\n";
+  for (int i = 0; i < 10000; ++i) source += "exec p" + std::to_string(i) + "\n";
   write_file(in, source);
   write_file(dir + "/small.sql", "kill 2\n");
   ASSERT_EQ(run("-o " + shell_quote(out) + " " + shell_quote(dir + "/small.sql")).status, 0);
@@ -189,6 +189,20 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
   EXPECT_EQ(qen_test::listing(dir), (std::set<std::string>{"in.sql", "report.xml", "small.sql"}));
 }
 #endif
+
+TEST(HostRobustness, ATreeOutgrowingTheNodeStretchEndsAsMemoryRunningOutDoes) {
+  if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
+  // Under 400 MB of address space the node stretch is 64 MiB; the tree of
+  // 300,000 SELECTs in one batch takes some 72 MiB.
+  std::string in = tmp_path("robust_stretch.sql");
+  std::string source;
+  for (int i = 0; i < 300000; ++i) source += "select * from t where x = " + std::to_string(i) + "\n";
+  write_file(in, source);
+  HostRun r = run("-o - " + shell_quote(in), "prlimit --as=400000000");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "fatal error: file analyzer\\node_space, line 94\n");
+}
 
 TEST(HostRobustness, SmallAddressSpaceAnalysesOrRefusesTheBatch) {
   if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";

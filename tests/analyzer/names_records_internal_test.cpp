@@ -87,7 +87,7 @@ void note(const st_node* n) {
     out.push_back("Qualified_Object: " + lexeme_text((int)q->lexeme) + " " + record3(object_record(q)));
   } else if (starts_with(d, "Table_Name ")) {
     // The record its readers make, and the catalog lookup of its pass.
-    auto* q = reinterpret_cast<const gn_P_Table_Name__Qualified_Object*>(n)->c1;
+    gn_N_Qualified_Object* q = reinterpret_cast<const gn_P_Table_Name__Qualified_Object*>(n)->c1;
     ag_word env[2] = {0, 0};
     envn_current(env);
     ag_word lookup[5] = {env[1], q->owner, q->object, 0, 0};

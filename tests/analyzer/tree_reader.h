@@ -28,11 +28,15 @@ inline ag_word slot_word(const st_node* n, const gn_slot& s) {
       memcpy(&v, at, sizeof v);
       return v;
     }
-    case GN_SLOT_WORD:
-    case GN_SLOT_NODE: {
+    case GN_SLOT_WORD: {
       ag_word v;
       memcpy(&v, at, sizeof v);
       return v;
+    }
+    case GN_SLOT_NODE: {
+      uint32_t ref;
+      memcpy(&ref, at, sizeof ref);
+      return reinterpret_cast<ag_word>(gn_node_at(ref));
     }
     case GN_SLOT_NONE:
       break;

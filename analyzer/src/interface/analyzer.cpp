@@ -44,8 +44,13 @@ int analyzer_parse(st_context* ctx, int quoted_identifier) {
     return -1;
   ag_word b[3] = {ag_from_int(quoted_identifier), 0, 0};
   scanner_setup(b);
-  int result = yyparse(ctx);
   envn* env = (envn*)ctx->envn;
+  // The tree lives for this parse alone: nothing reads it once the
+  // evaluation pass has run.
+  env->nodes = gn_thread_arena();
+  int result = yyparse(ctx);
+  gn_arena_empty(env->nodes);
+  env->nodes = nullptr;
   if (env->parse_too_deep || env->walk_too_deep) {
     fprintf(stderr,
             "analyzer: the batch starting at line %d nests too deeply to be %s; "

@@ -10,13 +10,13 @@
 /* Lexeme number of a name (an Identifier_Or_Name, Name_Or_Id or
  * Name_Or_Id_Usual node). */
 template <class Name>
-inline gn_lexeme_word gn_name_lexeme(Name* n) {
+inline gn_lexeme_word gn_name_lexeme(Name n) {
   return n->lexeme;
 }
 
 /* Text of a name as written (quotes and brackets kept). */
 template <class Name>
-inline gn_text_word gn_name_text(Name* n) {
+inline gn_text_word gn_name_text(Name n) {
   return gn_call(lexeme_text_, gn_name_lexeme(n));
 }
 
@@ -50,7 +50,7 @@ inline gn_text_word gn_feature_tag_if(gn_flag_word flag, st_String_const* prefix
 
 /* The switch word of a statement. */
 template <class Node>
-inline gn_tie_word gn_switch_word(Node* n) {
+inline gn_tie_word gn_switch_word(Node n) {
   return n->switch_word;
 }
 

@@ -20,6 +20,7 @@
 #include "analyzer_internal.h"
 #include "deep_walk.h"
 #include "grammar_types.h"
+#include "node_space.h"
 #include "scanner.h"
 #include "token_leaves.h"
 
@@ -98,9 +99,16 @@ inline void gn_value_unpack(Node& slot, st_node* value) {
   memcpy(&slot, &value, sizeof slot);
 }
 
-/* Node memory from the context's pool (never released by itself). */
-inline void* gn_alloc(st_context* ctx, size_t bytes) {
-  return smp_alloc(ctx->pool, static_cast<unsigned>(bytes));
+/* A new node of the parse's arena (node_space.h); a constructor called
+ * outside analyzer_parse takes the thread's arena. */
+template <class Node>
+inline Node* gn_alloc(st_context* ctx) {
+  static_assert(alignof(Node) >= 4, "a node lies on a 4-byte unit");
+  envn* env = static_cast<envn*>(ctx->envn);
+  gn_node_arena* arena = env != nullptr ? env->nodes : nullptr;
+  if (arena == nullptr) [[unlikely]]
+    arena = gn_thread_arena();
+  return static_cast<Node*>(gn_arena_alloc(arena, sizeof(Node), alignof(Node)));
 }
 
 /* Visit of a node of an evaluated nonterminal: hand it the state, run its
@@ -260,6 +268,14 @@ using gn_tie_word = gn_int_of<gn_w::tie>;
 template <class Node>
 inline void gn_visit(Node* child, gn_envn& state) {
   gn_visit(child, state.word);
+}
+template <class Node>
+inline void gn_visit(gn_ref<Node> child, ag_word& state) {
+  gn_visit(static_cast<Node*>(child), state);
+}
+template <class Node>
+inline void gn_visit(gn_ref<Node> child, gn_envn& state) {
+  gn_visit(static_cast<Node*>(child), state.word);
 }
 
 /* The kind a typed word carries; void for any other type. */

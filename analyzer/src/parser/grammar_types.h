@@ -31,7 +31,7 @@ struct st_node {
 typedef enum gn_slot_kind {
   GN_SLOT_WORD,   /* a pointer-sized word */
   GN_SLOT_INT,    /* a 32-bit word */
-  GN_SLOT_NODE,   /* a nonterminal's node */
+  GN_SLOT_NODE,   /* a nonterminal's node, named in 32 bits (gn_node_at) */
   GN_SLOT_LEXEME, /* a token's lexeme number, 32 bits */
   GN_SLOT_NONE,   /* a token without lexeme number, or the error symbol: no slot */
   GN_SLOT_INLINE  /* a node of one 32-bit word kept in place: its production, then the word */

@@ -4,9 +4,9 @@
 namespace {
 
 // The slot of a list element's first child: the list before it.
-st_node** first_child(st_node* node) {
-  return reinterpret_cast<st_node**>(reinterpret_cast<char*>(node) +
-                                     gn_shape_children(&gn_production_shapes[node->production])->offset);
+gn_ref<st_node>* first_child(st_node* node) {
+  return reinterpret_cast<gn_ref<st_node>*>(reinterpret_cast<char*>(node) +
+                                            gn_shape_children(&gn_production_shapes[node->production])->offset);
 }
 
 }  // namespace
@@ -15,7 +15,7 @@ ag_word gn_walk_list(st_node* node, ag_word in) {
   // Down to the first element; each link on the way points back up.
   st_node* above = nullptr;
   while (gn_production_list_tails[node->production] != nullptr) {
-    st_node** link = first_child(node);
+    gn_ref<st_node>* link = first_child(node);
     st_node* below = *link;
     *link = above;
     above = node;
@@ -27,7 +27,7 @@ ag_word gn_walk_list(st_node* node, ag_word in) {
     // Up again: each link is set back before the element's own part runs.
     while (above != nullptr) {
       st_node* element = above;
-      st_node** link = first_child(element);
+      gn_ref<st_node>* link = first_child(element);
       above = *link;
       *link = node;
       node = element;
@@ -36,7 +36,7 @@ ag_word gn_walk_list(st_node* node, ag_word in) {
   } catch (...) {
     // A walk that stops (too deep) leaves the tree as it found it.
     while (above != nullptr) {
-      st_node** link = first_child(above);
+      gn_ref<st_node>* link = first_child(above);
       st_node* next = *link;
       *link = node;
       node = above;

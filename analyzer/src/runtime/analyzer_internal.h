@@ -106,6 +106,8 @@ struct envn {
   bool walk_too_deep;
   /* Set when the parse stopped because its stacks could not grow. */
   bool parse_too_deep;
+  /* The tree's nodes during analyzer_parse (node_space.h); null outside. */
+  struct gn_node_arena* nodes;
 };
 
 /* The empty-stack record shared by every environment. */

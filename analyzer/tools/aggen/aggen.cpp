@@ -628,15 +628,15 @@ class Grammar {
   //
   // A node is its production's number (32 bits) followed by its stored
   // words and its children's slots. Words declared "int" take 32 bits, the
-  // others a pointer's width. The state that the pass threads goes in and
+  // others a pointer's width; a child is named in 32 bits (gn_ref). The state that the pass threads goes in and
   // out of a procedure as an argument and a result; only the nonterminals
   // that constructors evaluate keep their in and out words in the node,
   // since their parents read them later. A token with a lexeme number
   // leaves that number in its parent's slot; a token without one, and the
   // error symbol, leave nothing. The fields are ordered so that 32-bit ones
   // share pointer-sized units: the nonterminal's ints, its wide words, then
-  // the production's int locals and token slots, its wide locals and its
-  // node children.
+  // the production's int locals, token slots, node children and wide
+  // locals.
 
   enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, None };
 
@@ -688,7 +688,7 @@ class Grammar {
       bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
       return {name, "gn_N_" + s, kept ? SlotKind::Inline : SlotKind::Local, s};
     }
-    return {name, "gn_N_" + s + "*", SlotKind::Node, s};
+    return {name, "gn_ref<gn_N_" + s + ">", SlotKind::Node, s};
   }
 
   // The production's own fields in field order (after the head).
@@ -700,10 +700,10 @@ class Grammar {
       if (child_slot(p, k).kind == SlotKind::Lexeme) out.push_back(child_slot(p, k));
     for (size_t k = 0; k < p.rhs.size(); ++k)
       if (child_slot(p, k).kind == SlotKind::Inline) out.push_back(child_slot(p, k));
-    for (auto& w : p.locals)
-      if (!p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Word, ""});
     for (size_t k = 0; k < p.rhs.size(); ++k)
       if (child_slot(p, k).kind == SlotKind::Node) out.push_back(child_slot(p, k));
+    for (auto& w : p.locals)
+      if (!p.int_locals.count(w)) out.push_back({w, word_type(w, p.int_locals, p.local_kinds), SlotKind::Word, ""});
     return out;
   }
 
@@ -1236,10 +1236,10 @@ class Grammar {
       c << "  self->production = " << p.index << ";\n";
       for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
     } else if (shared_node(p)) {
-      c << "  static " << node << " shared = {" << p.index << "};\n";
-      c << "  [[maybe_unused]] " << node << "* self = &shared;\n";
+      c << "  [[maybe_unused]] auto* self = reinterpret_cast<" << node << "*>(gn_shared_node(" << p.index
+        << "));\n";
     } else {
-      c << "  auto* self = static_cast<" << node << "*>(gn_alloc(ctx, sizeof(" << node << ")));\n";
+      c << "  auto* self = gn_alloc<" << node << ">(ctx);\n";
       c << "  self->production = " << p.index << ";\n";
       for (auto& s : head_slots(nt)) c << "  self->" << s.name << " = 0;\n";
     }
@@ -1250,7 +1250,7 @@ class Grammar {
       Slot s = child_slot(p, k);
       std::string v = "v" + std::to_string(k + 1);
       if (s.kind == SlotKind::Node)
-        c << "  self->" << s.name << " = reinterpret_cast<" << s.type << ">(" << v << ");\n";
+        c << "  self->" << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
       else if (s.kind == SlotKind::Lexeme)
         c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
       else if (s.kind == SlotKind::Inline)
@@ -1320,7 +1320,7 @@ class Grammar {
       c << "  " << (stores_state(nt) ? "ag_word" : "gn_envn") << " state{in};\n";
       if (stores_state(nt)) c << "  self->in = in;\n";
       if (p.eval.present) {
-        c << "  [[maybe_unused]] auto visit = [&state](auto* child) { gn_visit(child, state); };\n";
+        c << "  [[maybe_unused]] auto visit = [&state](auto child) { gn_visit(child, state); };\n";
         c << "  {\n" << line_directive(p.eval.line, p.eval.file)
           << substitute(list ? rest : p.eval.code, p, where, true) << "\n";
         c << "#line RESET\n  }\n";
