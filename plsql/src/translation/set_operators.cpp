@@ -66,7 +66,8 @@ void insertBefore(astNodeList* list, astListCell* cell, const char* text, int li
 
 namespace rewrite {
 
-void settleIntersect(astNodeToken* token, TransformState* state) {
+// Rare: kept out of the token step that calls it.
+[[gnu::noinline]] void settleIntersect(astNodeToken* token, TransformState* state) {
   astNodeList* list = walkedList(token, state);
   if (!list) return;
   astListCell* at = state->currentCell;
