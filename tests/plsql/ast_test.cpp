@@ -191,6 +191,27 @@ TEST_F(Tree, SameSourceWhateverTheLinesAndTheCaseOfWords) {
   EXPECT_FALSE(astSameSource(forward, nullptr));
 }
 
+// The search goes by the dump's fields: a package head's declarations,
+// which the walks leave to the package step, are searched too.
+TEST_F(Tree, HoldsAnyOfSomeNodesByTheDumpsFields) {
+  astNodeList* value = toks({"1", "*"});
+  auto* decl = astMake<astNodeVarDecl>(2);
+  decl->variableName = toks({"c"});
+  decl->defaultValue = value;
+  auto* head = astMake<astNodeCreatePkgHead>(1);
+  head->name = toks({"pk"});
+  head->declarations = listAppend(nullptr, decl);
+  astNode* token = value->head->value;
+  const astNode* outside = tok("x");
+  const astNode* values[] = {outside, value};
+  EXPECT_TRUE(astHoldsAny(head, values, 2));
+  EXPECT_TRUE(astHoldsAny(head, &token, 1));
+  EXPECT_TRUE(astHoldsAny(value, values + 1, 1));
+  EXPECT_FALSE(astHoldsAny(head, values, 1));
+  EXPECT_FALSE(astHoldsAny(head, values, 0));
+  EXPECT_FALSE(astHoldsAny(nullptr, values, 2));
+}
+
 TEST_F(Tree, NodesAreZeroFilledWithKindAndLine) {
   auto* v = astMake<astNodeVarDecl>(7);
   EXPECT_EQ(v->kind, 19);

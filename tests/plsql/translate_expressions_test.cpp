@@ -159,6 +159,44 @@ const SoundCase kCases[] = {
      "  SELECT qty INTO x FROM t WHERE DECFLOAT(code) IN(1, 2) AND qty BETWEEN DECFLOAT('1') AND DECFLOAT('9');\n"
      "  END;\n  END@\n\n\n",
      "CREATE TABLE not supported|2|1|CREATE TABLE...|\n"},
+    // Every value after IN, BETWEEN and WHEN is compared, not only the
+    // first: a number reads each string among its values as a number; a
+    // string is read as one only when every value is a number, so a string
+    // among numbers, or a value of unknown type, leaves it as written, and
+    // so do a CASE's results.
+    {"EveryValueOfAListRangeOrCaseIsCompared", false,
+     "CREATE OR REPLACE PROCEDURE p(a VARCHAR2, b NUMBER) IS\n"
+     "  s VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\n"
+     "BEGIN\n"
+     "  x := CASE WHEN n IN (1, '2') THEN 1 WHEN n NOT IN (u, '3', 4, '5') THEN 2 WHEN n IN (1, s, a || 'x') THEN 3 "
+     "END;\n"
+     "  x := CASE WHEN s IN ('a', 1) THEN 1 WHEN s IN (1, 2, 'c') THEN 2 WHEN s IN (1, u) THEN 3 WHEN n IN (1, 2) "
+     "THEN 4 END;\n"
+     "  x := CASE WHEN n BETWEEN 1 AND '5' THEN 1 WHEN n NOT BETWEEN b AND '5' THEN 2 WHEN n BETWEEN 1 AND 5 THEN 3 "
+     "END;\n"
+     "  x := CASE n WHEN 1 THEN 10 WHEN '2' THEN 20 ELSE 0 END;\n"
+     "  x := CASE s WHEN 1 THEN 10 WHEN 'b' THEN 20 END;\n"
+     "  x := CASE n WHEN 1 THEN 'a' WHEN 2 THEN 'b' END;\n"
+     "  x := CASE n WHEN 1 THEN x + 1 WHEN 2 THEN CASE s WHEN 'q' THEN 1 END WHEN '3' THEN 3 END;\n"
+     "  SELECT COUNT(*) INTO x FROM dual WHERE n IN (1, '2') AND b BETWEEN 0 AND '9';\n"
+     "END;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE p(\nIN a VARCHAR2(4096), \nIN b NUMBER) SPECIFIC p\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n  DECLARE x NUMBER;\n"
+     "  SET x = CASE WHEN n IN(1, DECFLOAT('2')) THEN 1 WHEN n NOT IN(u, DECFLOAT('3'), 4, DECFLOAT('5')) THEN 2 "
+     "WHEN n IN(1, DECFLOAT(s), DECFLOAT(a || 'x')) THEN 3 END;\n"
+     "  SET x = CASE WHEN s IN('a', 1) THEN 1 WHEN s IN(1, 2, 'c') THEN 2 WHEN s IN(1, u) THEN 3 WHEN n IN(1, 2) "
+     "THEN 4 END;\n"
+     "  SET x = CASE WHEN n BETWEEN 1 AND DECFLOAT('5') THEN 1 WHEN n NOT BETWEEN b AND DECFLOAT('5') THEN 2 "
+     "WHEN n BETWEEN 1 AND 5 THEN 3 END;\n"
+     "  SET x = CASE n WHEN 1 THEN 10 WHEN DECFLOAT('2') THEN 20 ELSE 0 END;\n"
+     "  SET x = CASE s WHEN 1 THEN 10 WHEN 'b' THEN 20 END;\n"
+     "  SET x = CASE n WHEN 1 THEN 'a' WHEN 2 THEN 'b' END;\n"
+     "  SET x = CASE n WHEN 1 THEN x + 1 WHEN 2 THEN CASE s WHEN 'q' THEN 1 END WHEN DECFLOAT('3') THEN 3 END;\n"
+     "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
+     "  SELECT COUNT(*) INTO x FROM dual WHERE n IN(1, DECFLOAT('2')) AND b BETWEEN 0 AND DECFLOAT('9');\n"
+     "  END;\n  END@\n\n\n",
+     ""},
     // In a query over a table the run creates, a name that no table's
     // column has and nothing in reach declares stays as written, though
     // another routine declares it a string; the column is still the

@@ -84,46 +84,41 @@ const SoundCase kOperands[] = {
 TEST(TranslateOperands, EveryOperandTakesItsOperatorsForm) { expectSoundCases(kOperands); }
 
 // A value whose tokens make no expression is a syntax error at its line,
-// and the run ends with status 5.
+// and the run ends with status 5; the unit that holds it is not written.
 const SoundCase kMalformed[] = {
-    {"AnOperatorWithoutItsOperand", false, "DECLARE x NUMBER; BEGIN\n  x := 1 +;\n  x := 2;\nEND;\n/\n",
-     anonymousBlock(kX + "  SET x = 1 +;\n  SET x = 2;\n"), "Malformed expression|0|2|;|  x := 1 +;\n"},
-    {"TwoLiteralsWithNothingBetween", false, "DECLARE x NUMBER; BEGIN\n  x := 1 2;\nEND;\n/\n",
-     anonymousBlock(kX + "  SET x = 1 2;\n"), "Malformed expression|0|2|;|  x := 1 2;\n"},
-    {"ACaseWithoutItsEnd", false, "DECLARE x NUMBER; a BOOLEAN; BEGIN\n  x := CASE WHEN a THEN 1;\nEND;\n/\n",
-     anonymousBlock(kX + "  DECLARE a BOOLEAN;\n  SET x = CASE WHEN a THEN 1;\n"),
+    {"AnOperatorWithoutItsOperand", false, "DECLARE x NUMBER; BEGIN\n  x := 1 +;\n  x := 2;\nEND;\n/\n", "",
+     "Malformed expression|0|2|;|  x := 1 +;\n"},
+    {"TwoLiteralsWithNothingBetween", false, "DECLARE x NUMBER; BEGIN\n  x := 1 2;\nEND;\n/\n", "",
+     "Malformed expression|0|2|;|  x := 1 2;\n"},
+    {"ACaseWithoutItsEnd", false, "DECLARE x NUMBER; a BOOLEAN; BEGIN\n  x := CASE WHEN a THEN 1;\nEND;\n/\n", "",
      "Malformed expression|0|2|;|  x := CASE WHEN a THEN 1;\n"},
-    {"AnEmptyArgument", false, "DECLARE x NUMBER; BEGIN\n  f(1,);\n  x := g(, 2);\nEND;\n/\n",
-     anonymousBlock(kX + "  CALL f(1,);\n  SET x = g(, 2);\n"),
+    {"AnEmptyArgument", false, "DECLARE x NUMBER; BEGIN\n  f(1,);\n  x := g(, 2);\nEND;\n/\n", "",
      "Malformed expression|0|2|;|  f(1,);\n"
      "Malformed expression|0|3|;|  x := g(, 2);\n"},
     // Conditions of IF and WHILE that end in an operator, over x and a.
     {"AConditionEndingInAnOperator", false,
-     "DECLARE x NUMBER; a NUMBER; BEGIN\n  IF a + THEN\n    x := 1;\n  END IF;\nEND;\n/\n",
-     anonymousBlock(kXA + "\n  IF a + THEN\n  SET x = 1;\n  END IF;\n\n"),
+     "DECLARE x NUMBER; a NUMBER; BEGIN\n  IF a + THEN\n    x := 1;\n  END IF;\nEND;\n/\n", "",
      "Malformed expression|0|2|THEN|  IF a + THEN\n"},
     {"AWhileConditionEndingInAnOperator", false,
      "DECLARE x NUMBER; a NUMBER; BEGIN\n  WHILE a < LOOP\n    x := 1;\n  END LOOP;\n"
      "  FOR i IN 1..a LOOP x := 2; END LOOP;\nEND;\n/\n",
-     anonymousBlock(kXA +
-                    "\n  WHILE a < DO\n  SET x = 1;\n  END WHILE;\n\n  BEGIN\n  DECLARE i INTEGER DEFAULT 1;\n"
-                    "  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(a, 0);\n\n"
-                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n  SET x = 2;\n" +
-                    numericLoopEnd("i")),
-     "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
+     "", "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
     {"DefaultsReturnsAndExits", false,
      "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n  x NUMBER := 1 -;\nBEGIN\n  LOOP\n"
      "    EXIT WHEN x > AND x < 2;\n  END LOOP;\n  RETURN x / ;\nEND;\n/\n",
-     "[2]\nCREATE OR REPLACE FUNCTION f(\np NUMBER DEFAULT * 2) SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\n"
-     "  SYSZULINTERNAL_BLOCK: BEGIN\n" +
-         kX +
-         "  SET x = 1 -;\n\n  SYSZULINTERNAL_00000001: LOOP\n"
-         "  IF x > AND x < 2 THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n"
-         "  END LOOP SYSZULINTERNAL_00000001;\n\n  RETURN x /;\n" +
-         kRoutineEnd,
+     "",
      "Malformed expression|0|1|)|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
      "Malformed expression|0|2|;|  x NUMBER := 1 -;\nMalformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
      "Malformed expression|0|7|;|  RETURN x / ;\n"},
+    // The other units are written, and read what an unwritten one declares:
+    // the package head's string v is divided as a number.
+    {"OnlyTheUnitsThatHoldOneAreNotWritten", false,
+     "CREATE OR REPLACE PACKAGE pk IS\n  c CONSTANT NUMBER := 1 *;\n  v VARCHAR2(10);\nEND pk;\n/\n"
+     "CREATE OR REPLACE PROCEDURE q IS\n  n NUMBER;\nBEGIN\n  n := pk.v / 2;\n  n := n +;\nEND;\n/\n"
+     "CREATE OR REPLACE PROCEDURE r IS\n  n NUMBER;\nBEGIN\n  n := pk.v / 2;\nEND;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE r SPECIFIC r\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE n NUMBER;\n  SET n = DECFLOAT(pk.v) / 2;\n  END@\n\n\n",
+     "Malformed expression|0|2|;|  c CONSTANT NUMBER := 1 *;\nMalformed expression|0|10|;|  n := n +;\n"},
 };
 
 TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(kMalformed); }

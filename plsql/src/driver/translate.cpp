@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "ast.h"
 #include "deep_walk.h"
@@ -38,23 +39,50 @@ struct TranslationRun {
   ParseContext context = {};
 };
 
+// The root list without the units of `dropped`.
+astNode* withoutUnits(astNode* root, const std::unordered_set<const astNode*>& dropped) {
+  if (dropped.empty() || !root || root->kind != AST_LIST) return root;
+  astNodeList* kept = nullptr;
+  for (astListCell* c = listCells(nodeAs<astNodeList>(root)); c; c = c->next)
+    if (!dropped.count(c->value)) kept = listAppend(kept, c->value);
+  return kept;
+}
+
+// The units of the root list that hold a value whose tokens make no
+// expression: a syntax error of the run, so that no translation of theirs
+// is written, as of a unit the parser could not read. Read before the
+// rewriting, which may put other lists in those values' place.
+std::unordered_set<const astNode*> unitsWithMalformedValues(astNode* root, const astNodeList* values) {
+  std::unordered_set<const astNode*> units;
+  if (!values || !root || root->kind != AST_LIST) return units;
+  std::vector<const astNode*> malformed;
+  for (astListCell* c = listCells(values); c; c = c->next) malformed.push_back(c->value);
+  for (astListCell* c = listCells(nodeAs<astNodeList>(root)); c; c = c->next)
+    if (astHoldsAny(c->value, malformed.data(), malformed.size())) units.insert(c->value);
+  return units;
+}
+
 // Semantic checks, rewriting and emission of an accepted tree. The tree and
 // the error list stay in the run pool. Both walks recurse once per nesting
 // level, so they run on the stack of deep walks; false when the tree nests
-// too deeply even for that.
-bool rewriteAndEmit(astNode* root, TranslateOptions* options, ErrorList* errors, StatementRecord** statements) {
+// too deeply even for that. Every unit is rewritten, so that the others
+// read what it declares; those with a malformed value are not written.
+bool rewriteAndEmit(astNode* root, const astNodeList* malformedValues, TranslateOptions* options, ErrorList* errors,
+                    StatementRecord** statements) {
   struct Walk {
     astNode* root;
+    const astNodeList* malformedValues;
     TranslateOptions* options;
     ErrorList* errors;
     StatementRecord** statements;
-  } walk{root, options, errors, statements};
+  } walk{root, malformedValues, options, errors, statements};
   bool tooDeep = deep_walk(
       [](void* p) {
         auto* walk = static_cast<Walk*>(p);
         TranslateOptions* o = walk->options;
+        astNode* written = withoutUnits(walk->root, unitsWithMalformedValues(walk->root, walk->malformedValues));
         transformProgram(walk->root, o, walk->errors);
-        *walk->statements = emitProgram(walk->root, o->emitterWord, o->terminator, o->lineMarkers, walk->errors);
+        *walk->statements = emitProgram(written, o->emitterWord, o->terminator, o->lineMarkers, walk->errors);
       },
       &walk);
   return !tooDeep;
@@ -63,13 +91,9 @@ bool rewriteAndEmit(astNode* root, TranslateOptions* options, ErrorList* errors,
 // The pieces of units the parser could not read stay out of the
 // translation: on their own they would run as units of their own.
 astNode* withoutBrokenUnitPieces(astNode* root, const astNodeList* pieces) {
-  if (!pieces || !root || root->kind != AST_LIST) return root;
   std::unordered_set<const astNode*> dropped;
   for (astListCell* c = listCells(pieces); c; c = c->next) dropped.insert(c->value);
-  astNodeList* kept = nullptr;
-  for (astListCell* c = listCells(nodeAs<astNodeList>(root)); c; c = c->next)
-    if (!dropped.count(c->value)) kept = listAppend(kept, c->value);
-  return kept;
+  return withoutUnits(root, dropped);
 }
 
 // The end of a run cut short, by the pool's jump code: never a success.
@@ -119,8 +143,8 @@ TranslateResult translateCore(const char* source, const TranslateOptions* option
             result.status = -1;
           }
         }
-        else if (!rewriteAndEmit(withoutBrokenUnitPieces(context.root, context.brokenUnitPieces), copy,
-                                 &run.errors, &result.statements)) {
+        else if (!rewriteAndEmit(withoutBrokenUnitPieces(context.root, context.brokenUnitPieces),
+                                 context.malformedValues, copy, &run.errors, &result.statements)) {
           // Cut short: what the rewriting found so far is no result. The
           // static record stands for the whole list; nothing is added after
           // it.

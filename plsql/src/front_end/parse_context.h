@@ -37,6 +37,9 @@ struct ParseContext {
   // never translated.
   int inBrokenUnit;  // BrokenUnit
   astNodeList* brokenUnitPieces;
+  // The values whose tokens make no expression, each reported: the units
+  // that hold them are translated with the others but never written.
+  astNodeList* malformedValues;
   // The parser's count of tokens to shift after a recovered error before it
   // reports errors again; null until it starts.
   int* errorStatus;

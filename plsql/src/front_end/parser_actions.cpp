@@ -31,8 +31,10 @@ astNodeList* parserCollect(ParseContext* context, TokenValue* value, int lookahe
 astNodeList* parserValue(ParseContext* context, astNodeList* list)
 {
   const astNode* bad = expr::malformedAt(list);
-  if (bad)
+  if (bad) {
     reportErrorAtLine(context, "Malformed expression", bad->line);
+    context->malformedValues = listAppend(context->malformedValues, list);
+  }
   return list;
 }
 

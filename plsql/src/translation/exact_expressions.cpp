@@ -1280,14 +1280,31 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
   }
 }
 
+// Whether a token from `from` to the list's end may be a string, or join
+// strings: a literal, a name or call whose declaration or row may be one,
+// ||. Past the values of one IN, BETWEEN or CASE, it may answer for
+// another comparison; the tree tells which.
+bool laterMayBeString(const astListCell* from, const TransformState* state) {
+  for (const astListCell* c = from; c; c = c->next) {
+    int code = codeOf(c->value);
+    if (code == T_CONCAT) return true;
+    if (code != T_STRING && code != T_WORD) continue;
+    const astNode* after = c->next ? c->next->value : nullptr;
+    if (operandKinds(c->value, after, false, nullptr, state, kMayBeString) & kMayBeString) return true;
+  }
+  return false;
+}
+
 // Whether the comparison whose operator is at `at` of `list` may be of a
 // string and a number. The tokens before it are read again from the list's
 // start (most lists compare once, if at all): the two before the operator,
 // and when the left operand ends with ")", the tree of the tokens before
 // the operator tells the call or group that it closes. Unless `compares`,
-// `at` is IN, BETWEEN or WHEN, whose value is compared with several: its
-// first value stands for them all (a string is read as a number only when
-// every value is one), and the tree tells the rest.
+// `at` is IN, BETWEEN or WHEN, whose value is compared with several: a
+// string is read as a number only when every value is one, so its first
+// value tells; a number reads each string among them as a number, so a
+// token after the first one that may be a string is worth the tree's look,
+// which tells the rest.
 [[gnu::noinline]] bool mayCompareStringWithNumber(const astNodeList* list, const astListCell* at, const TransformState* state,
                                                   bool compares = true) {
   state = withTypedColumns(state);
@@ -1298,7 +1315,7 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
   const astNode* next = first ? first->value : nullptr;
   const astNode* afterNext = first && first->next ? first->next->value : nullptr;
   unsigned right = operandKinds(next, afterNext, false, nullptr, state);
-  if (!right) return false;
+  if (!right && compares) return false;
   const astNode* previous = nullptr;
   const astNode* beforePrevious = nullptr;
   // The left operand ends before the operator, or before the NOT of NOT IN and NOT BETWEEN.
@@ -1323,11 +1340,15 @@ const astNode* beforeOpening(const expr::Tree& tree, uint32_t close) {
     tree.read(tokens);
     called = beforeOpening(tree, uint32_t(tokens.size() - 1));
   }
+  if (!compares) {
+    unsigned left = operandKinds(previous, beforePrevious, true, called, state);
+    if ((left & kMayBeString) && (right & kMayBeNumber)) return true;
+    return (left & kMayBeNumber) && ((right & kMayBeString) || laterMayBeString(first ? first->next : nullptr, state));
+  }
   unsigned wanted = (right & kMayBeString ? kMayBeNumber : 0) | (right & kMayBeNumber ? kMayBeString : 0);
   unsigned left = operandKinds(previous, beforePrevious, true, called, state, wanted);
   if (!((left & kMayBeString) && (right & kMayBeNumber)) && !((left & kMayBeNumber) && (right & kMayBeString)))
     return false;
-  if (!compares) return true;
   // Two operands of a token each, between tokens that bind no closer than
   // the comparison: their declarations tell, without the list's tree.
   expr::Word leftWord = expr::wordOf(previous), rightWord = expr::wordOf(next);

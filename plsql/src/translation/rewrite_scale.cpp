@@ -687,7 +687,8 @@ void noteScaledName(const astNodeList* name, const astNodeList* type, TransformS
 // Whether the tokens from `first` on are a call of a function whose row
 // rounds (ROUND, TRUNC) of one argument, or of a second one of 0, with no
 // parenthesis between its own: an integer. The rewriting writes the bounds
-// of its loops so.
+// of its loops so, so many of them that a tree for each would cost more
+// than this look at their tokens.
 static bool isIntegerRounding(astListCell* first) {
   astListCell* open = first ? first->next : nullptr;
   astNodeToken* name = open ? asToken(first->value) : nullptr;

@@ -5,6 +5,7 @@
 // it; where they cannot be written, it is recorded.
 #include <vector>
 
+#include "expression_tree.h"
 #include "plsql_parser.hpp"
 #include "rewrite_internal.h"
 #include "token_spans.h"
@@ -23,19 +24,36 @@ SetOperator setOperatorOf(const char* text) {
   return SetOperator::NONE;
 }
 
-// The tokens of a level up to an INTERSECT, and what is written ahead of
-// them: the SELECT of the query whose FROM clause they are, and the "("
-// already written before it. An entry without a cell is written ahead.
-struct LevelTokens {
-  std::vector<astListCell*> cells;
-  size_t ahead = 0;  // entries without a cell
-  int openings = 0;  // of them, "(" (the SELECT follows them)
-  const char* textAt(size_t i) const {
-    if (i < ahead) return i < size_t(openings) ? "(" : "SELECT";
-    return spans::textOf(cells[i - ahead]->value);
+// The node of `tree` whose parentheses (a group's, a call's arguments) hold
+// the token at `at` closest, or the root when none does.
+int levelOf(const expr::Tree& tree, uint32_t at) {
+  int level = tree.root();
+  for (int node = tree.root(); node >= 0;) {
+    int inside = -1;
+    for (int c = tree[node].child; c >= 0; c = tree[c].next)
+      if (tree[c].begin <= at && at < tree[c].end) inside = c;
+    if (inside < 0 || tree[inside].begin == at) break;
+    if ((tree[inside].kind == expr::Kind::GROUP || tree[inside].kind == expr::Kind::CALL) && tree[inside].at < at)
+      level = inside;
+    node = inside;
   }
-  size_t size() const { return ahead + cells.size(); }
-};
+  return level;
+}
+
+// Calls each(node) for the items of a level in order: those of each of its
+// elements, a query's own (the query a group holds is of the group's level).
+template <class Each>
+void eachItemOfLevel(const expr::Tree& tree, int level, Each each) {
+  bool root = level == tree.root();
+  for (int element = root ? level : tree[level].child; element >= 0; element = root ? -1 : tree[element].next) {
+    if (!root && tree[element].begin <= tree[level].at) continue;  // a call's name
+    for (int item = tree[element].child; item >= 0; item = tree[item].next) {
+      int query = tree[item].kind == expr::Kind::QUERY ? tree[item].child : -1;
+      for (int inner = query >= 0 ? tree[query].child : item; inner >= 0; inner = query >= 0 ? tree[inner].next : -1)
+        if (!each(inner)) return;
+    }
+  }
+}
 
 void insertBefore(astNodeList* list, astListCell* cell, const char* text, int line) {
   listInsertAfterCell(list, cell, cell->value);
@@ -48,7 +66,8 @@ void insertBefore(astNodeList* list, astListCell* cell, const char* text, int li
 
 namespace rewrite {
 
-void settleIntersect(astNodeToken* token, TransformState* state) {
+// Rare: kept out of the token step that calls it.
+[[gnu::noinline]] void settleIntersect(astNodeToken* token, TransformState* state) {
   astNodeList* list = walkedList(token, state);
   if (!list) return;
   astListCell* at = state->currentCell;
@@ -56,63 +75,59 @@ void settleIntersect(astNodeToken* token, TransformState* state) {
   astNodeSelect* select = owner && owner->kind == AST_SELECT && nodeAs<astNodeSelect>(owner)->fromClause == list
                               ? nodeAs<astNodeSelect>(owner)
                               : nullptr;
-  LevelTokens level;
+  // The level's tokens up to the INTERSECT, behind what is written ahead of
+  // them: the "(" already written before the SELECT of the query whose FROM
+  // clause they are, and that SELECT, which the parser took out of the list.
+  expr::Tokens tokens;
   if (select) {
-    level.openings = select->queryOpenings;
-    level.ahead = size_t(select->queryOpenings) + 1;
+    for (int i = 0; i < select->queryOpenings; ++i) tokens.push_back(makeToken("(", token->line));
+    tokens.push_back(makeToken("SELECT", token->line));
   }
-  for (astListCell* c = list->head; c && c != at; c = c->next) level.cells.push_back(c);
-  // The "(" that opens the INTERSECT's level, if any.
-  std::vector<size_t> opens;
-  for (size_t i = 0; i < level.size(); ++i) {
-    const char* text = level.textAt(i);
-    if (!text || text[1]) continue;
-    if (text[0] == '(') opens.push_back(i);
-    else if (text[0] == ')' && !opens.empty()) opens.pop_back();
+  const size_t ahead = tokens.size();
+  std::vector<astListCell*> cells;
+  for (astListCell* c = list->head; c != at; c = c->next) {
+    cells.push_back(c);
+    tokens.push_back(c->value);
   }
-  size_t from = opens.empty() ? 0 : opens.back() + 1;
+  tokens.push_back(token);
+  expr::Tree tree(tokens);
+  const uint32_t intersect = uint32_t(tokens.size() - 1);
   // The level's set operators before the INTERSECT; the first operand
   // begins at the last SELECT before the first of them, or is a group.
-  int depth = 0;
-  bool other = false;
-  size_t first = level.size(), start = level.size(), group = level.size(), lastSelect = level.size();
+  const size_t none = tokens.size();
+  size_t start = none, lastSelect = none;
+  bool first = true;
   const char* otherWord = nullptr;
-  for (size_t i = from; i < level.size(); ++i) {
-    const char* text = level.textAt(i);
-    if (!text) continue;
-    if (text[0] == '(' && !text[1]) {
-      if (depth++ == 0) group = i;
-      continue;
-    }
-    if (text[0] == ')' && !text[1]) {
-      --depth;
-      continue;
-    }
-    if (depth != 0) continue;
+  int before = -1;
+  eachItemOfLevel(tree, levelOf(tree, intersect), [&](int item) {
+    const expr::Node& node = tree[item];
+    if (node.begin == intersect) return false;
+    const char* text = spans::textOf(tree.firstToken(item));
     SetOperator op = setOperatorOf(text);
     if (op == SetOperator::NONE) {
-      if (first == level.size() && equalsIgnoreCase(text, "SELECT")) lastSelect = i;
-      continue;
+      if (first && node.kind == expr::Kind::TOKEN && equalsIgnoreCase(text, "SELECT")) lastSelect = node.begin;
+      before = item;
+      return true;
     }
-    if (first == level.size()) {
-      first = i;
-      const char* before = i > from ? level.textAt(i - 1) : nullptr;
-      start = lastSelect < i ? lastSelect : before && before[0] == ')' && !before[1] ? group : level.size();
+    if (first) {
+      first = false;
+      bool group = before >= 0 && tree[before].kind == expr::Kind::GROUP && tree[before].closed &&
+                   tree[before].end == node.begin;
+      start = lastSelect != none ? lastSelect : group ? tree[before].begin : none;
     }
-    if (op == SetOperator::OTHER) {
-      other = true;
-      otherWord = text;
-    }
-  }
-  if (!other) return;
-  if (start >= level.size() || (start < level.ahead && select && select->intoClause)) {
+    if (op == SetOperator::OTHER) otherWord = text;
+    before = item;
+    return true;
+  });
+  if (!otherWord) return;
+  if (start == none || (start < ahead && select && select->intoClause)) {
     reportFinding(FindingId::SET_OPERATOR_ORDER, token, state->errors, upperText(otherWord).c_str());
     return;
   }
-  if (start < level.ahead)
+  if (start < ahead)
     ++select->queryOpenings;
   else
-    insertBefore(list, level.cells[start - level.ahead], "(", token->line);
+    insertBefore(list, cells[start - ahead], "(", token->line);
   insertBefore(list, at, ")", token->line);
   state->currentCell = at->next;
 }

@@ -278,6 +278,9 @@ bool astListStartsWith(const astNodeList* a, const astNodeList* b);
 // same fields as the XML dump writes them (lines apart) and the same
 // statement labels, words in any case.
 bool astSameSource(const astNode* a, const astNode* b);
+// Whether the tree of `root`, by the fields the XML dump writes, holds one
+// of the `count` nodes at `nodes`.
+bool astHoldsAny(const astNode* root, const astNode* const* nodes, size_t count);
 
 // Token node with a pool copy of the text (null text stays null).
 astNodeToken* astTokenNew(int tokenCode, const char* text, int line);

@@ -1,7 +1,8 @@
 // The comparison of two subtrees as the source writes them, by the fields
-// of the XML dump (ast_kinds.def).
+// of the XML dump (ast_kinds.def), and the search of a subtree by them.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -49,6 +50,27 @@ constexpr SourceField kSourceFields[] = {
 
 constexpr KindIndex kSourceIndex(kSourceFields);
 
+using Pending = std::vector<const astNode*>;
+
+template <class F>
+void pushChild(F field, Pending* pending) {
+  if constexpr (std::is_pointer_v<F> && std::is_base_of_v<astNode, std::remove_pointer_t<F>>) pending->push_back(field);
+}
+
+// The fields the XML dump writes of each kind, as the nodes among them.
+struct ChildField {
+  int kind;
+  void (*push)(const astNode* node, Pending* pending);
+};
+
+constexpr ChildField kChildFields[] = {
+#define AST_DUMP(kind, field, xmlName, writer) \
+  {kind, [](const astNode* n, Pending* pending) { pushChild(nodeAs<const astRecordOf<kind>>(n)->field, pending); }},
+#include "ast_kinds.def"
+};
+
+constexpr KindIndex kChildIndex(kChildFields);
+
 }  // namespace
 
 bool astSameSource(const astNode* a, const astNode* b) {
@@ -84,4 +106,21 @@ bool astSameSource(const astNode* a, const astNode* b) {
     }
   }
   return true;
+}
+
+bool astHoldsAny(const astNode* root, const astNode* const* nodes, size_t count) {
+  // The nodes wait on the heap, as the pairs above.
+  Pending pending{root};
+  while (!pending.empty()) {
+    const astNode* node = pending.back();
+    pending.pop_back();
+    if (!node) continue;
+    if (std::find(nodes, nodes + count, node) != nodes + count) return true;
+    if (node->kind == AST_LIST) {
+      for (const astListCell* c = nodeAs<const astNodeList>(node)->head; c; c = c->next) pending.push_back(c->value);
+    } else if (node->kind != AST_TOKEN) {
+      for (const ChildField& field : kChildIndex.rowsOf(node->kind)) field.push(node, &pending);
+    }
+  }
+  return false;
 }
