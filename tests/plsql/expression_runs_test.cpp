@@ -271,14 +271,7 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "  END IF;\n"
        "END;\n",
        "FILE:4: Malformed expression near ';'\n",
-       "[4]\n"
-       "BEGIN\n"
-       "\n"
-       "  IF x = 1 THEN\n"
-       "  SET x = 2 ELSE x := 3;\n"
-       "  END IF;\n"
-       "\n"
-       "END@\n",
+       "",  // the unit is not written
        "Malformed expression|0|4|;|    x := 3;\n"},
       {"elsif",
        "BEGIN\n"
@@ -289,14 +282,7 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "  END IF;\n"
        "END;\n",
        "FILE:4: Malformed expression near ';'\n",
-       "[4]\n"
-       "BEGIN\n"
-       "\n"
-       "  IF x = 1 THEN\n"
-       "  SET x = 2 ELSIF x = 2 THEN x := 3;\n"
-       "  END IF;\n"
-       "\n"
-       "END@\n",
+       "",  // the unit is not written
        "Malformed expression|0|4|;|    x := 3;\n"},
       {"when",
        "BEGIN\n"
@@ -306,15 +292,7 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "  END CASE;\n"
        "END;\n",
        "FILE:4: Malformed expression near ';'\n",
-       "[4]\n"
-       "BEGIN\n"
-       "\n"
-       "  CASE x\n"
-       "  WHEN 1 THEN\n"
-       "  SET x = 2 WHEN 2 THEN x := 3;\n"
-       "  END CASE;\n"
-       "\n"
-       "END@\n",
+       "",  // the unit is not written
        "Malformed expression|0|4|;|    WHEN 2 THEN x := 3;\n"},
       {"handler",
        "BEGIN\n"
@@ -323,10 +301,7 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "  WHEN OTHERS THEN NULL;\n"
        "END;\n",
        "FILE:4: Malformed expression near ';'\n",
-       "[4]\n"
-       "BEGIN\n"
-       "  SET x = 1 EXCEPTION WHEN OTHERS THEN NULL;\n"
-       "END@\n",
+       "",  // the unit is not written
        "Malformed expression|0|4|;|  WHEN OTHERS THEN NULL;\n"},
   };
   for (const OneError& c : cases) checkOneError(c);
