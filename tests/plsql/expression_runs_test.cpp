@@ -270,9 +270,9 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "    x := 3;\n"
        "  END IF;\n"
        "END;\n",
-       "FILE:4: Malformed expression near ';'\n",
+       "FILE:4: Malformed expression near 'ELSE'\n",
        "",  // the unit is not written
-       "Malformed expression|0|4|;|    x := 3;\n"},
+       "Malformed expression|0|4|ELSE|  ELSE\n"},
       {"elsif",
        "BEGIN\n"
        "  IF x = 1 THEN\n"
@@ -281,9 +281,9 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "    x := 3;\n"
        "  END IF;\n"
        "END;\n",
-       "FILE:4: Malformed expression near ';'\n",
+       "FILE:4: Malformed expression near 'THEN'\n",
        "",  // the unit is not written
-       "Malformed expression|0|4|;|    x := 3;\n"},
+       "Malformed expression|0|4|THEN|  ELSIF x = 2 THEN\n"},
       {"when",
        "BEGIN\n"
        "  CASE x\n"
@@ -291,18 +291,18 @@ TEST(VestrakeExpressionRuns, MissingSemicolonBeforeElseOrHandlerIsMalformed) {
        "    WHEN 2 THEN x := 3;\n"
        "  END CASE;\n"
        "END;\n",
-       "FILE:4: Malformed expression near ';'\n",
+       "FILE:4: Malformed expression near 'WHEN'\n",
        "",  // the unit is not written
-       "Malformed expression|0|4|;|    WHEN 2 THEN x := 3;\n"},
+       "Malformed expression|0|4|WHEN|    WHEN 2 THEN x := 3;\n"},
       {"handler",
        "BEGIN\n"
        "  x := 1\n"
        "EXCEPTION\n"
        "  WHEN OTHERS THEN NULL;\n"
        "END;\n",
-       "FILE:4: Malformed expression near ';'\n",
+       "FILE:4: Malformed expression near 'WHEN'\n",
        "",  // the unit is not written
-       "Malformed expression|0|4|;|  WHEN OTHERS THEN NULL;\n"},
+       "Malformed expression|0|4|WHEN|  WHEN OTHERS THEN NULL;\n"},
   };
   for (const OneError& c : cases) checkOneError(c);
 }

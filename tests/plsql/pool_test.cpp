@@ -297,7 +297,7 @@ TEST_F(CurrentPool, ReportsBeforeTheScannerAndParserStart) {
   ParseContext ctx;
   std::memset(&ctx, 0, sizeof ctx);
   ctx.errors = &list;
-  ErrorRecord* r = reportErrorAtLine(&ctx, "Missing expression", 3);
+  ErrorRecord* r = reportErrorAtToken(&ctx, "Missing expression", "x", 3);
   EXPECT_EQ(r->line, 4);
   EXPECT_EQ(r->domain, 0);
   EXPECT_EQ(r->expected, nullptr);

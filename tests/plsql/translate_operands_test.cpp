@@ -87,29 +87,29 @@ TEST(TranslateOperands, EveryOperandTakesItsOperatorsForm) { expectSoundCases(kO
 // and the run ends with status 5; the unit that holds it is not written.
 const SoundCase kMalformed[] = {
     {"AnOperatorWithoutItsOperand", false, "DECLARE x NUMBER; BEGIN\n  x := 1 +;\n  x := 2;\nEND;\n/\n", "",
-     "Malformed expression|0|2|;|  x := 1 +;\n"},
+     "Malformed expression|0|2|+|  x := 1 +;\n"},
     {"TwoLiteralsWithNothingBetween", false, "DECLARE x NUMBER; BEGIN\n  x := 1 2;\nEND;\n/\n", "",
-     "Malformed expression|0|2|;|  x := 1 2;\n"},
+     "Malformed expression|0|2|2|  x := 1 2;\n"},
     {"ACaseWithoutItsEnd", false, "DECLARE x NUMBER; a BOOLEAN; BEGIN\n  x := CASE WHEN a THEN 1;\nEND;\n/\n", "",
-     "Malformed expression|0|2|;|  x := CASE WHEN a THEN 1;\n"},
+     "Malformed expression|0|2|1|  x := CASE WHEN a THEN 1;\n"},
     {"AnEmptyArgument", false, "DECLARE x NUMBER; BEGIN\n  f(1,);\n  x := g(, 2);\nEND;\n/\n", "",
-     "Malformed expression|0|2|;|  f(1,);\n"
-     "Malformed expression|0|3|;|  x := g(, 2);\n"},
+     "Malformed expression|0|2|,|  f(1,);\n"
+     "Malformed expression|0|3|,|  x := g(, 2);\n"},
     // Conditions of IF and WHILE that end in an operator, over x and a.
     {"AConditionEndingInAnOperator", false,
      "DECLARE x NUMBER; a NUMBER; BEGIN\n  IF a + THEN\n    x := 1;\n  END IF;\nEND;\n/\n", "",
-     "Malformed expression|0|2|THEN|  IF a + THEN\n"},
+     "Malformed expression|0|2|+|  IF a + THEN\n"},
     {"AWhileConditionEndingInAnOperator", false,
      "DECLARE x NUMBER; a NUMBER; BEGIN\n  WHILE a < LOOP\n    x := 1;\n  END LOOP;\n"
      "  FOR i IN 1..a LOOP x := 2; END LOOP;\nEND;\n/\n",
-     "", "Malformed expression|0|2|LOOP|  WHILE a < LOOP\n"},
+     "", "Malformed expression|0|2|<|  WHILE a < LOOP\n"},
     {"DefaultsReturnsAndExits", false,
      "CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n  x NUMBER := 1 -;\nBEGIN\n  LOOP\n"
      "    EXIT WHEN x > AND x < 2;\n  END LOOP;\n  RETURN x / ;\nEND;\n/\n",
      "",
-     "Malformed expression|0|1|)|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
-     "Malformed expression|0|2|;|  x NUMBER := 1 -;\nMalformed expression|0|5|;|    EXIT WHEN x > AND x < 2;\n"
-     "Malformed expression|0|7|;|  RETURN x / ;\n"},
+     "Malformed expression|0|1|2|CREATE OR REPLACE FUNCTION f(p NUMBER DEFAULT * 2) RETURN NUMBER IS\n"
+     "Malformed expression|0|2|-|  x NUMBER := 1 -;\nMalformed expression|0|5|AND|    EXIT WHEN x > AND x < 2;\n"
+     "Malformed expression|0|7|/|  RETURN x / ;\n"},
     // The other units are written, and read what an unwritten one declares:
     // the package head's string v is divided as a number.
     {"OnlyTheUnitsThatHoldOneAreNotWritten", false,
@@ -118,7 +118,7 @@ const SoundCase kMalformed[] = {
      "CREATE OR REPLACE PROCEDURE r IS\n  n NUMBER;\nBEGIN\n  n := pk.v / 2;\nEND;\n/\n",
      "[1]\nCREATE OR REPLACE PROCEDURE r SPECIFIC r\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
      "  DECLARE n NUMBER;\n  SET n = DECFLOAT(pk.v) / 2;\n  END@\n\n\n",
-     "Malformed expression|0|2|;|  c CONSTANT NUMBER := 1 *;\nMalformed expression|0|10|;|  n := n +;\n"},
+     "Malformed expression|0|2|*|  c CONSTANT NUMBER := 1 *;\nMalformed expression|0|10|+|  n := n +;\n"},
 };
 
 TEST(TranslateOperands, MalformedExpressionsAreSyntaxErrors) { expectSoundCases(kMalformed); }

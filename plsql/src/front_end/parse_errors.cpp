@@ -33,12 +33,16 @@ ErrorList* probedErrorList(const ParseContext* context) {
 
 }  // namespace
 
-ErrorRecord* reportSyntaxError(ParseContext* context, const char* message, int line, int domain,
-                               const char* expected) {
+namespace {
+
+// A record of the error at that token and source line (the scanner's
+// current ones where null).
+ErrorRecord* reportAt(ParseContext* context, const char* message, int line, int domain, const char* expected,
+                      const char* tokenText, const char* lineStart) {
   ErrorRecord* r = newErrorRecord(message, domain, line + 1);
-  const char* tokenText = probedTokenText(context);
+  if (!tokenText) tokenText = probedTokenText(context);
   r->context = poolBumpStrdup(tokenText);
-  r->text = copySourceLine(probedLineStart(context));
+  r->text = copySourceLine(lineStart ? lineStart : probedLineStart(context));
   if (expected) {
     r->expected = poolBumpStrdup(expected);
   } else if (context && context->parserState && context->probes.expectedTokens) {
@@ -47,11 +51,34 @@ ErrorRecord* reportSyntaxError(ParseContext* context, const char* message, int l
     if (n > 10) n = 10;
     r->expected = formatExpectedTokens(names, n);
   }
-  internalErrorRecord(context, 0, tokenText, probedLine(context), r->message, r->text);
+  internalErrorRecord(context, 0, tokenText, lineStart ? line : probedLine(context), r->message, r->text);
   ErrorList* list = probedErrorList(context);
   if (!list && context) list = context->errors;
   listAppendRecord(list, r);
   return r;
+}
+
+// The start of an earlier source line than the scanner's: lines run back
+// from its current one through the source it reads in place. Null when
+// the line is not behind the scanner's.
+const char* earlierLineStart(const ParseContext* context, int line) {
+  const char* at = probedLineStart(context);
+  int current = probedLine(context);
+  const char* first = context ? context->source : nullptr;
+  if (!at || !first || line > current || at < first) return nullptr;
+  for (; current > line; --current) {
+    if (at == first) return nullptr;
+    --at;  // the line feed that ends the line before
+    while (at > first && at[-1] != '\n') --at;
+  }
+  return at;
+}
+
+}  // namespace
+
+ErrorRecord* reportSyntaxError(ParseContext* context, const char* message, int line, int domain,
+                               const char* expected) {
+  return reportAt(context, message, line, domain, expected, nullptr, nullptr);
 }
 
 ErrorRecord* reportError(ParseContext* context, const char* message) {
@@ -62,8 +89,9 @@ ErrorRecord* reportErrorExpecting(ParseContext* context, const char* message, co
   return reportSyntaxError(context, message, probedLine(context), ERROR_DOMAIN_SYNTAX, expected);
 }
 
-ErrorRecord* reportErrorAtLine(ParseContext* context, const char* message, int line) {
-  return reportSyntaxError(context, message, line, ERROR_DOMAIN_SYNTAX, nullptr);
+ErrorRecord* reportErrorAtToken(ParseContext* context, const char* message, const char* tokenText, int line) {
+  const char* lineStart = earlierLineStart(context, line);
+  return reportAt(context, message, line, ERROR_DOMAIN_SYNTAX, nullptr, lineStart ? tokenText : nullptr, lineStart);
 }
 
 astNodeError* internalErrorRecord(ParseContext* context, int code, const char* token, int line,

@@ -13,7 +13,9 @@ ErrorRecord* reportSyntaxError(ParseContext* context, const char* message, int l
                                const char* expected);
 ErrorRecord* reportError(ParseContext* context, const char* message);
 ErrorRecord* reportErrorExpecting(ParseContext* context, const char* message, const char* expected);
-ErrorRecord* reportErrorAtLine(ParseContext* context, const char* message, int line);
+// At a token the parser has read (its text and line), where the scanner
+// may already be further on; its source line is that of the token.
+ErrorRecord* reportErrorAtToken(ParseContext* context, const char* message, const char* tokenText, int line);
 // Error nodes (kind 100). internalErrorRecord keeps the node as the
 // context's last one (when there is a context); takeLastErrorNode hands it
 // over once and clears it.

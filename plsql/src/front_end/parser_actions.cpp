@@ -32,7 +32,9 @@ astNodeList* parserValue(ParseContext* context, astNodeList* list)
 {
   const astNode* bad = expr::malformedAt(list);
   if (bad) {
-    reportErrorAtLine(context, "Malformed expression", bad->line);
+    // Named by the token that breaks it, on its own line.
+    const char* text = bad->kind == AST_TOKEN ? nodeAs<const astNodeToken>(bad)->text : nullptr;
+    reportErrorAtToken(context, "Malformed expression", text, bad->line);
     context->malformedValues = listAppend(context->malformedValues, list);
   }
   return list;
