@@ -89,6 +89,19 @@ const SoundCase kCases[] = {
      "Function without parentheses in SQL not supported|2|9|rate|rate\n"
      "Call of a function that changes data outside an assignment not supported|2|8|bump()|bump()\n"
      "Call of a function that changes data outside an assignment not supported|2|12|bump()|bump()\n"},
+    // DUAL is no query's only table when the query or a subquery of it has
+    // another FROM (a subquery of DUAL alone in the WHERE of a query of a
+    // table too): a column may be meant there.
+    {"AQueryOfDualWithASubqueryMayNameAColumn", false,
+     "CREATE OR REPLACE FUNCTION rate RETURN NUMBER IS BEGIN RETURN 2; END;\n/\n"
+     "DECLARE x NUMBER; BEGIN\n  SELECT rate INTO x FROM dual WHERE EXISTS (SELECT 1 FROM rates);\n"
+     "  SELECT rate INTO x FROM rates WHERE EXISTS (SELECT 1 FROM dual WHERE 1 = 1);\nEND;\n/\n",
+     routineOrMemberHead("", "FUNCTION", "rate") + "  RETURN 2;\n" + kRoutineEnd +
+         anonymousBlock("  DECLARE x NUMBER;\n" + kNoRowGuard +
+                        "  SELECT rate INTO x FROM dual WHERE EXISTS(SELECT 1 FROM rates);\n  END;\n" + kNoRowGuard +
+                        "  SELECT rate INTO x FROM rates WHERE EXISTS(SELECT 1 FROM dual WHERE 1 = 1);\n  END;\n"),
+     "Function without parentheses in SQL not supported|2|4|rate|rate\n"
+     "Function without parentheses in SQL not supported|2|5|rate|rate\n"},
     // Datatypes and routine clauses outside the map are translated or
     // recorded; so are the collection methods, on collections only (not on
     // a package's procedure or a LOB), and the collection and object forms.

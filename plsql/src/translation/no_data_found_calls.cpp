@@ -41,8 +41,7 @@ bool isNotFound(const astNode* condition) {
 // Whether a node stands in SQL: a query (not its INTO targets), a data
 // change, a cursor's query, the query a FOR loop ranges over.
 bool inSql(const astNode* node) {
-  int guard = 0;
-  for (const astNode* from = node, *n = node->parent; n && guard < 1000000; from = n, n = n->parent, ++guard) {
+  for (const astNode* from = node, *n = node->parent; n; from = n, n = n->parent) {
     switch (n->kind) {
       case AST_SELECT: return nodeAs<const astNodeSelect>(n)->intoClause != from;
       case AST_SQL_STMT:

@@ -54,8 +54,7 @@ static bool declaresName(const astNodeToken* declared, const std::string& name) 
 
 astNodeList* declaredType(astNode* from, const std::string& name, bool* found) {
   *found = false;
-  int guard = 0;
-  for (astNode* n = from; n && guard < 1000000; n = n->parent, ++guard) {
+  for (astNode* n = from; n; n = n->parent) {
     astNodeList* declarations = nullptr;
     if (n->kind == AST_BLOCK) declarations = nodeAs<astNodeBlock>(n)->declarations;
     else if (n->kind == AST_CREATE_PKG_BODY) declarations = nodeAs<astNodeCreatePkgBody>(n)->declarations;
@@ -120,8 +119,7 @@ namespace {
 // The SQL statement or query that holds a token list: a select, a data
 // change or a FOR loop over a query in parentheses; null outside SQL.
 astNode* sqlHolder(astNode* node) {
-  int guard = 0;
-  for (astNode* n = node; n && guard < 1000000; n = n->parent, ++guard) {
+  for (astNode* n = node; n; n = n->parent) {
     if (n->kind == AST_SELECT || n->kind == AST_SQL_STMT || n->kind == AST_CURSOR_DECL) return n;
     if (n->kind == AST_FOR && nodeAs<astNodeFor>(n)->loopType != FOR_CURSOR &&
         nodeAs<astNodeFor>(n)->loopType != FOR_NUMERIC)
@@ -288,23 +286,24 @@ bool namesSqlColumn(astNodeToken* token) {
 // ---- calls of functions without parentheses ----
 
 // Whether the FROM clauses of the lists name DUAL alone; `leading` is a
-// list that begins after its FROM.
+// list that begins after its FROM. A second FROM (a subquery's) settles it
+// false.
 bool fromDualOnly(std::initializer_list<astNodeList*> lists, astNodeList* leading) {
-  int tables = 0;
+  bool seen = false;
   bool dualOnly = false;
   auto from = [&](astListCell* table) {
-    ++tables;
     astNode* name = table ? table->value : nullptr;
     astNode* after = table && table->next ? table->next->value : nullptr;
-    dualOnly = (textIs(name, "DUAL") || textIs(name, "SYS.DUAL")) &&
+    dualOnly = !seen && (textIs(name, "DUAL") || textIs(name, "SYS.DUAL")) &&
                (!after || textIs(after, "WHERE") || textIs(after, "ORDER") || textIs(after, "GROUP"));
+    seen = true;
   };
   // A subquery holds a FROM of its own.
   if (listCells(leading) && !textIs(listFirst(leading), "FROM")) from(listCells(leading));
   for (astNodeList* list : lists)
     for (astListCell* c = listCells(list); c; c = c->next)
       if (textIs(c->value, "FROM")) from(c->next);
-  return tables == 1 && dualOnly;
+  return dualOnly;
 }
 
 // Inside SQL a name is a column first. It cannot be one in a query of DUAL
