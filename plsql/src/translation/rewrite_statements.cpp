@@ -151,14 +151,10 @@ void defaultHandling(astNodeVarDecl* decl, TransformState* state) {
 // The arguments of c(a, b) in a cursor FOR loop: the elements between the
 // parentheses that follow the cursor name; null when there are none.
 astNodeList* cursorArguments(astNodeList* expr) {
-  int count = listLength(expr);
-  if (count < 3) return nullptr;
-  if (!spans::isOpen(expr->head->next->value) || !spans::isClose(listLast(expr))) return nullptr;
-  astNodeList* args = nullptr;
-  int index = 0;
-  for (astListCell* c = listCells(expr); c; c = c->next, ++index)
-    if (index >= 2 && index < count - 1) args = listAppend(args, c->value);
-  return args;
+  if (listLength(expr) < 3) return nullptr;
+  astListCell* open = listCells(expr)->next;
+  if (!spans::isOpen(open->value) || !spans::isClose(listLast(expr))) return nullptr;
+  return spans::valuesBeforeLast(open->next);
 }
 
 astNodeBlock* cursorLoopBlock(astNodeFor* node, astNodeToken* cursor) {
@@ -620,12 +616,8 @@ void transformFor(astNodeFor* node, TransformState* state) {
     transformNode(node->expr, node, state);
   } else {
     transformNode(node->body, node, state);
-    astNodeList* inner = nullptr;
-    int count = listLength(node->expr);
-    int index = 0;
-    for (astListCell* c = listCells(node->expr); c; c = c->next, ++index)
-      if (index > 0 && index < count - 1) inner = listAppend(inner, c->value);
-    node->expr = inner;
+    astListCell* open = listCells(node->expr);
+    node->expr = spans::valuesBeforeLast(open ? open->next : nullptr);
     transformNode(node->expr, node, state);
   }
 }
@@ -818,9 +810,7 @@ void rewriteDbmsSqlAssign(astNodeAssign* node, TransformState* state) {
       reportFinding(FindingId::PACKAGE_FUNCTION_CALL, first, state->errors, nullptr, first->text);
       return;
     }
-    int index = 0;
-    for (astListCell* c = listCells(list); c; c = c->next, ++index)
-      if (index >= 2 && index < count - 1) args = listAppend(args, c->value);
+    args = spans::valuesBeforeLast(listCells(list)->next->next);
   }
   astNodeCall* call = astMake<astNodeCall>(node->line);
   call->name = listNew(first);

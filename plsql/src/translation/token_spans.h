@@ -72,6 +72,15 @@ inline bool isText(const astNode* node, char c) {
   return text && text[0] == c && !text[1];
 }
 
+// The values of the cells from `first` on, up to but not including the
+// list's last cell: what stands inside a call's or a group's closing
+// parenthesis.
+inline astNodeList* valuesBeforeLast(astListCell* first) {
+  astNodeList* values = nullptr;
+  for (astListCell* c = first; c && c->next; c = c->next) values = listAppend(values, c->value);
+  return values;
+}
+
 // The nodes of a list's cells.
 inline std::vector<astNode*> nodesOf(astListCell* first, astListCell* end = nullptr) {
   std::vector<astNode*> nodes;
