@@ -225,11 +225,10 @@ bool comparedThroughValue(const astNodeList* list, const astNodeToken* token) {
       if (types.value(parent) != types.value(node)) return false;
     } else if (p.kind == expr::Kind::CALL) {
       const BuiltinFunction* row = builtinAt(tokens, p.begin, nullptr);
-      int argument = 0;
-      for (int c = tree[p.child].next; c >= 0 && c != node; c = tree[c].next) ++argument;
-      if (!row || row->type != ResultType::FIRST_RESULT || row->scale == ResultScale::ROUNDING ||
-          argument != firstResultIndex(*row, tree.childCount(parent) - 1))
-        return false;
+      if (!row || row->type != ResultType::FIRST_RESULT || row->scale == ResultScale::ROUNDING) return false;
+      // The call's first child is its name; the arguments follow it.
+      int first = firstResultIndex(*row, tree.childCount(parent) - 1);
+      if (first < 0 || node != tree.child(parent, first + 1)) return false;
     } else if (p.kind == expr::Kind::BINARY && (p.op == expr::Op::COMPARE || p.op == expr::Op::IN)) {
       int other = tree[p.child].next == node ? p.child : tree[p.child].next;
       return other != node && valueChangesMeaning(tree, other);
