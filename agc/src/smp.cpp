@@ -453,6 +453,15 @@ free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t) {
   return first;
 }
 
+// Fills the rest of the pool's unfilled freeable stretch, above the header
+// of the free block at its chunk's base, and forgets it.
+void fill_unfilled(smp_memory_pool *pool) {
+  char *from = pool->unfilled_base + sizeof(free_block);
+  if (pool->unfilled_base && pool->unfilled_end > from)
+    fill_new_memory(from, static_cast<std::size_t>(pool->unfilled_end - from));
+  pool->unfilled_base = pool->unfilled_end = nullptr;
+}
+
 // Adds a freeable chunk able to serve n bytes; returns its first block.
 // In soft mode a chunk that cannot be had gives NULL instead of the fatal exit.
 free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
@@ -462,13 +471,14 @@ free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
   if (soft && need > chunk_largest_class()) return nullptr;
   std::uint64_t b = static_cast<std::uint64_t>(pool->freeable_units / 3) * kUnit;
   std::uint64_t req = (static_cast<std::uint64_t>(n) + 500 <= b) ? b : static_cast<std::uint64_t>(n) + 628;
-  int id = chunk_alloc(req);
-  if (id < 0) id = chunk_alloc(need);
+  char *mem = nullptr;
+  unsigned size = 0;
+  int id = chunk_take(req, &mem, &size);
+  if (id < 0) id = chunk_take(need, &mem, &size);
   if (id < 0) {
     if (soft) return nullptr;
     smp_fatal(2373);
   }
-  unsigned size = 0;
   char *base = chunk_claim(id, kChunkFreeable, pool, &size);
   if (size < need) {
     if (soft) {
@@ -479,6 +489,16 @@ free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
   }
   std::uint64_t total = size / kUnit;
   chunk_trailer *t = reinterpret_cast<chunk_trailer *>(base + (total - kTrailerUnits) * kUnit);
+  // A small chunk is filled at once; a large one as its blocks are handed
+  // out, from the top down, so that its unused bottom is never touched.
+  if (size <= kFillAtOnceBytes) {
+    fill_new_memory(base, size);
+  } else {
+    fill_unfilled(pool);
+    fill_new_memory(t, kTrailerUnits * kUnit);
+    pool->unfilled_base = base;
+    pool->unfilled_end = reinterpret_cast<char *>(t);
+  }
   t->first = block_at(base);
   t->pool = pool;
   t->id = id;
@@ -507,6 +527,7 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
       if (pool->spare_bytes + bytes > keep) {
         chunk_free(t->id);
       } else {
+        if (reinterpret_cast<char *>(t->first) == pool->unfilled_base) fill_unfilled(pool);
         pool->spare_bytes += bytes;
         join_chunk_ring(pool, t);
         open_freeable_chunk(pool, t);
@@ -514,6 +535,7 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
       t = next;
     }
   }
+  pool->unfilled_base = pool->unfilled_end = nullptr;
   bump_header *h = pool->bump;
   while (h->next) {
     bump_header *next = h->next;
@@ -521,6 +543,16 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
     h = next;
   }
   pool->bump = h;
+}
+
+// Fills the unfilled freeable stretch down past `at`, where a block is now
+// cut from the free block at the stretch's base, a step ahead but never
+// into that block's header.
+void fill_down_to(smp_memory_pool *pool, char *at) {
+  char *lowest = pool->unfilled_base + sizeof(free_block);
+  char *from = at - lowest > static_cast<std::ptrdiff_t>(kFillStepUnits * kUnit) ? at - kFillStepUnits * kUnit : lowest;
+  fill_new_memory(from, static_cast<std::size_t>(pool->unfilled_end - from));
+  pool->unfilled_end = from;
 }
 
 bool first_block_fits(free_block *b, std::uint32_t u) {
@@ -580,6 +612,8 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
       q->tag = -(size - u);
       pool->cursor = q;
       free_block *b = block_at(reinterpret_cast<char *>(q) + (size - u) * kUnit);
+      if (reinterpret_cast<char *>(q) == pool->unfilled_base && reinterpret_cast<char *>(b) < pool->unfilled_end)
+        fill_down_to(pool, reinterpret_cast<char *>(b));
       b->tag = u;
       pool->freeable_units += u;
       return data_of(b);
@@ -589,6 +623,7 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
     if (q->next == q) smp_fatal(2768);
     ring_unlink(q);
     pool->cursor = q->next;
+    if (reinterpret_cast<char *>(q) == pool->unfilled_base) fill_unfilled(pool);
     q->tag = size;
     pool->freeable_units += static_cast<std::uint32_t>(size);
     return data_of(q);
@@ -619,6 +654,7 @@ smp_memory_pool *create_pool(bool shared) {
   pool->bump_filled = 0;
   pool->spare_bump = nullptr;
   pool->spare_bytes = 0;
+  pool->unfilled_base = pool->unfilled_end = nullptr;
   bump_header *h = pool->bump;
   h->next = nullptr;
   h->id = id;

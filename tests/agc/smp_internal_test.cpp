@@ -459,6 +459,49 @@ TEST(SmpFreeable, FirstChunkLayoutSplitAndRing) {
   smp_destroy(p);
 }
 
+// Fresh freeable memory holds 0xDE too: a large chunk is filled from the
+// top down as its blocks are cut, so its unused bottom stays untouched; the
+// rest is filled when a newer large chunk takes its place or the block at
+// its base goes whole.
+TEST(SmpFreeable, LargeChunksAreFilledAsTheirBlocksAreHandedOut) {
+  smp_memory_pool *p = smp_create();
+  const unsigned big_size = 2100000;
+  unsigned char *big = static_cast<unsigned char *>(smp_malloc(p, big_size));
+  int id = chunk_find(big);
+  char *base = chunk_base(id);
+  EXPECT_EQ(chunk_size(id), chunk_size_class(big_size + 628));
+  for (unsigned at : {0u, big_size / 2, big_size - 1}) EXPECT_EQ(big[at], 0xDE) << at;
+  EXPECT_EQ(p->unfilled_base, base);
+  EXPECT_GT(p->unfilled_end, base + (1u << 20));  // the bottom is not filled yet
+  EXPECT_LT(p->unfilled_end, reinterpret_cast<char *>(big));
+  unsigned char *lowest = big;
+  while (true) {
+    unsigned char *b = static_cast<unsigned char *>(smp_malloc(p, 70000));
+    if (chunk_find(b) != id) break;
+    ASSERT_EQ(b[0], 0xDE);
+    ASSERT_EQ(b[69999], 0xDE);
+    std::memset(b, 0, 70000);
+    lowest = b;
+  }
+  // A newer large chunk took over: what was left of the old one is filled.
+  EXPECT_NE(p->unfilled_base, base);
+  EXPECT_EQ(static_cast<unsigned char>(base[sizeof(free_block)]), 0xDE);
+  EXPECT_EQ(*(lowest - kTagBytes - 1), 0xDE);
+  smp_destroy(p);
+
+  p = smp_create();
+  smp_malloc(p, big_size);
+  base = chunk_base(chunk_find(p->cursor));
+  ASSERT_EQ(reinterpret_cast<char *>(p->cursor), base);
+  std::int64_t rest = -p->cursor->tag;
+  unsigned char *whole = static_cast<unsigned char *>(smp_malloc(p, static_cast<unsigned>(rest * kUnit - kTagBytes)));
+  EXPECT_EQ(reinterpret_cast<char *>(whole), base + kTagBytes);
+  EXPECT_EQ(p->unfilled_base, nullptr);
+  for (std::int64_t at : {std::int64_t(16), rest * kUnit / 2, rest * kUnit - kTagBytes - 1})
+    EXPECT_EQ(whole[at], 0xDE) << at;
+  smp_destroy(p);
+}
+
 TEST(SmpFreeable, MergesAdjacentFreedBlocks) {
   int before = chunk_live_count();
   smp_memory_pool *p = smp_create();
