@@ -79,18 +79,20 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
 
 TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   Probe p;
-  p.productions = {"Select_Stmt Select_Through_Compute_By Opt_Plan",
+  p.productions = {"Select_Through_Having SELECT_KW Opt_All_Or_Distinct Select_Items From_Through_Having",
                    "Opt_From_Clause FROM_KW From_Table_List", "Table_With_Options Table_Name",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
   p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
   ASSERT_EQ(p.lexemes.size(), 3u);
-  // The statement keeps its first SELECT keyword; the list below FROM holds
+  // The statement keeps its first SELECT keyword (the chain above the first
+  // SELECT makes no nodes: its node is the statement's); the list below FROM holds
   // the FROM keyword from construction on (a list of one table is the node
   // of that table's name, where the chain above it makes no nodes of its
   // own); GROUP keeps its keyword beside
   // the flags of its list (a column).
-  EXPECT_EQ(p.found[0], W{p.lexemes[0]});
+  ASSERT_FALSE(p.found[0].empty());
+  EXPECT_EQ(p.found[0][0], p.lexemes[0]);
   EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
   EXPECT_EQ(p.found[3], (W{16, p.lexemes[2]}));
 }

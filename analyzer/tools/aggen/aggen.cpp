@@ -763,7 +763,8 @@ class Grammar {
 
   // ---- nodes that hand on their child's -------------------------------
   //
-  // A chain production "A: B" whose constructor only copies words of $1 and
+  // A chain production "A: B" (or "A: B ..." where the node would keep
+  // nothing of the symbols after B) whose constructor only copies words of $1 and
   // whose procedure only hands words down to $1 and visits it makes no node
   // of its own: its constructor returns $1's node, whose production's
   // procedure then runs where A's would have visited it. That is sound when
@@ -955,8 +956,14 @@ class Grammar {
   // Whether the production makes no node of its own (see above); copied
   // receives the words of A copied from B.
   bool hands_on(const Production& p, std::set<std::string>* copied = nullptr) const {
-    if (p.rhs.size() != 1 || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
+    if (p.rhs.empty() || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
     if (values.count(p.lhs) || values.count(p.rhs[0])) return false;
+    // Symbols after the first that the node would not keep (tokens without
+    // a kept lexeme, values only a constructor reads) leave it a chain.
+    for (size_t k = 1; k < p.rhs.size(); ++k) {
+      SlotKind kind = child_slot(p, k).kind;
+      if (kind != SlotKind::None && kind != SlotKind::Local) return false;
+    }
     const Nonterminal& a = nonterminals.at(p.lhs);
     const Nonterminal& b = nonterminals.at(p.rhs[0]);
     if (constructor_evaluated(a.name) || constructor_evaluated(b.name)) return false;
