@@ -343,10 +343,11 @@ TEST(GeneratorGrammar, AdditionsAreCountedApartAndWrittenBack) {
             std::string::npos);
   std::string set_cpp = read_file(out / "gn_set.cpp");
   // Grammar code keeps its place in the grammar file for compiler messages,
-  // and positions become typed children (a token the slot of its lexeme
-  // number); strings and comments stay as written.
+  // and positions become typed children (a token that no procedure names
+  // a copy of its lexeme number on the constructor's stack); strings and
+  // comments stay as written.
   EXPECT_NE(set_cpp.find("#line 12 \"" + (dir / "set.ag").string() +
-                         "\"\n const char* s = \"$1 costs $\"; /* $2 */ (void)s; (&self->c1)->lexeme = 7; "),
+                         "\"\n const char* s = \"$1 costs $\"; /* $2 */ (void)s; (&c1)->lexeme = 7; "),
             std::string::npos)
       << set_cpp.substr(0, 2000);
 }
@@ -380,7 +381,7 @@ TEST(GeneratorGrammar, AlternativesShareTheirBlocksAndANonterminalItsDefaultCtor
       {"Isolation_Level__READ_KW_COMMITTED_ID", "/* shared */", "(void)"},
       {"Isolation_Level__REPEATABLE_ID_READ_KW", "/* shared */", "(void)"},
       {"Isolation_Level__READ_KW_UNCOMMITTED_ID", "  {\n#line", "(void)"},
-      {"Isolation_Level__SERIALISABLE_ID", "(void)(&self->c1);", "/* shared */"},
+      {"Isolation_Level__SERIALISABLE_ID", "(void)(&c1);", "/* shared */"},
   };
   for (const Case& c : cases) {
     std::string body = constructor_body(set_cpp, c.suffix);

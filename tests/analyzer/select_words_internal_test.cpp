@@ -82,9 +82,11 @@ TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   p.productions = {"Select_Through_Having SELECT_KW Opt_All_Or_Distinct Select_Items From_Through_Having",
                    "Opt_From_Clause FROM_KW From_Table_List", "Table_With_Options Table_Name",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
-  p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
+  p.terminals = {"FROM_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
-  ASSERT_EQ(p.lexemes.size(), 3u);
+  ASSERT_EQ(p.lexemes.size(), 1u);
+  // Lexeme numbers count blank runs: SELECT is lexeme 0, GROUP 18.
+  const ag_word select_kw = 0, group_kw = 18;
   // The statement keeps its first SELECT keyword (the chain above the first
   // SELECT makes no nodes: its node is the statement's); the list below FROM holds
   // the FROM keyword from construction on (a list of one table is the node
@@ -92,9 +94,9 @@ TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   // own); GROUP keeps its keyword beside
   // the flags of its list (a column).
   ASSERT_FALSE(p.found[0].empty());
-  EXPECT_EQ(p.found[0][0], p.lexemes[0]);
-  EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
-  EXPECT_EQ(p.found[3], (W{16, p.lexemes[2]}));
+  EXPECT_EQ(p.found[0][0], select_kw);
+  EXPECT_EQ(p.found[2], (W{1, p.lexemes[0]}));
+  EXPECT_EQ(p.found[3], (W{16, group_kw}));
 }
 
 TEST(SelectWords, HintPlanCursorAndOptionFlags) {
@@ -138,7 +140,6 @@ TEST(SelectWords, ReadtextLockWaitAndFetchWords) {
                    "Opt_Lock_Table_Wait NOWAIT_ID",
                    "Opt_Lock_Table_Wait WAIT_ID Opt_Lock_Table_Wait_Time",
                    "Fetch_How PRIOR_ID"};
-  p.terminals = {"FETCH_KW"};
   parse("readtext t.c @p 0 1 noholdlock readpast using characters at isolation 1\n"
         "readtext t.c @p 0 1 holdlock using bytes\n"
         "lock table t in share mode nowait\n"
@@ -150,6 +151,7 @@ TEST(SelectWords, ReadtextLockWaitAndFetchWords) {
   EXPECT_EQ(p.found[1], (W{1, 0, 0, 0, 0}));
   EXPECT_EQ(p.found[2], W{1});
   EXPECT_EQ(p.found[3], W{0});
-  // The orientation holds the FETCH keyword's lexeme.
-  EXPECT_EQ(p.found[4], W{p.lexemes[0]});
+  // The orientation holds the FETCH keyword's lexeme (lexeme 70, blank runs
+  // counted; the statement keeps no slot of the token itself).
+  EXPECT_EQ(p.found[4], W{70});
 }

@@ -638,7 +638,9 @@ class Grammar {
   // the production's int locals, token slots, node children and wide
   // locals.
 
-  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, None };
+  // Local: a value on the constructor's stack; Token: a token's lexeme on
+  // the constructor's stack (no procedure names it).
+  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, Token, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -681,8 +683,12 @@ class Grammar {
     std::string name = "c" + std::to_string(k + 1);
     if (s == "error") return {name, "", SlotKind::None, s};
     auto t = terminal_index.find(s);
-    if (t != terminal_index.end())
-      return terminals[t->second].words == 2 ? Slot{name, "gn_leaf", SlotKind::Lexeme, s} : Slot{name, "", SlotKind::None, s};
+    if (t != terminal_index.end()) {
+      if (terminals[t->second].words != 2) return Slot{name, "", SlotKind::None, s};
+      // A lexeme no procedure reads lives only while the constructor runs.
+      bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
+      return Slot{name, "gn_leaf", kept ? SlotKind::Lexeme : SlotKind::Token, s};
+    }
     if (values.count(s)) {
       // Read by the constructor alone: a copy on the stack serves it.
       bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
@@ -962,7 +968,7 @@ class Grammar {
     // a kept lexeme, values only a constructor reads) leave it a chain.
     for (size_t k = 1; k < p.rhs.size(); ++k) {
       SlotKind kind = child_slot(p, k).kind;
-      if (kind != SlotKind::None && kind != SlotKind::Local) return false;
+      if (kind != SlotKind::None && kind != SlotKind::Local && kind != SlotKind::Token) return false;
     }
     const Nonterminal& a = nonterminals.at(p.lhs);
     const Nonterminal& b = nonterminals.at(p.rhs[0]);
@@ -1162,7 +1168,7 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
-        if (slot.kind == SlotKind::Local)
+        if (slot.kind == SlotKind::Local || slot.kind == SlotKind::Token)
           out += "(&" + slot.name + ")";
         else if (slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline)
           out += "(&self->" + slot.name + ")";
@@ -1264,6 +1270,8 @@ class Grammar {
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
       else if (s.kind == SlotKind::Local)
         c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
+      else if (s.kind == SlotKind::Token)
+        c << "  [[maybe_unused]] gn_leaf " << s.name << ";\n  " << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
     }
     const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
     if (ctor.present) {
@@ -1376,6 +1384,7 @@ class Grammar {
       case SlotKind::Inline: return "GN_SLOT_INLINE";
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
       case SlotKind::Local:
+      case SlotKind::Token:
       case SlotKind::None: break;
     }
     return "GN_SLOT_NONE";
@@ -1425,7 +1434,7 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || values.count(p.lhs))
+        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || sl.kind == SlotKind::Token || values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
