@@ -440,10 +440,11 @@ void join_chunk_ring(smp_memory_pool *pool, chunk_trailer *t) {
   }
 }
 
-// Lays a freeable chunk out as one free block before its trailer and puts
-// both into the free ring, the block as the cursor; returns the block.
-free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t) {
-  free_block *first = t->first;
+// Lays a freeable chunk out as one free block before its trailer, from
+// `from` (the chunk's base unless its bottom is withheld), and puts both
+// into the free ring, the block as the cursor; returns the block.
+free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t, char *from = nullptr) {
+  free_block *first = from ? block_at(from) : t->first;
   first->tag = -static_cast<std::int64_t>((reinterpret_cast<char *>(t) - reinterpret_cast<char *>(first)) / kUnit);
   t->link.tag = 0;
   t->link.prev = t->link.next = nullptr;
@@ -453,13 +454,31 @@ free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t) {
   return first;
 }
 
-// Fills the rest of the pool's unfilled freeable stretch, above the header
-// of the free block at its chunk's base, and forgets it.
-void fill_unfilled(smp_memory_pool *pool) {
-  char *from = pool->unfilled_base + sizeof(free_block);
-  if (pool->unfilled_base && pool->unfilled_end > from)
-    fill_new_memory(from, static_cast<std::size_t>(pool->unfilled_end - from));
-  pool->unfilled_base = pool->unfilled_end = nullptr;
+// A large freeable chunk keeps its bottom out of the free ring, unfilled and
+// untouched, until the ring has no room for a request; then a stretch of it
+// is filled and joins the ring, at least this much at a time. A chunk that
+// large is never kept by a reset, so a kept chunk is always filled whole.
+constexpr std::uint64_t kReleaseStepBytes = static_cast<std::uint64_t>(kFillStepUnits) * kUnit;
+static_assert(kFillAtOnceBytes >= kSpareBytes, "a withheld bottom is never kept by a reset");
+
+// Fills a stretch of the withheld bottom with room for u units (all of it
+// when less than a step would stay) and puts it into the free ring; NULL
+// when nothing is withheld.
+free_block *release_withheld(smp_memory_pool *pool, std::uint32_t u) {
+  char *base = pool->unfilled_base;
+  if (!base) return nullptr;
+  std::uint64_t left = static_cast<std::uint64_t>(pool->unfilled_end - base);
+  std::uint64_t want = (static_cast<std::uint64_t>(u) + kMinBlockUnits) * kUnit;
+  if (want < kReleaseStepBytes) want = kReleaseStepBytes;
+  if (want + kReleaseStepBytes > left) want = left;
+  char *from = pool->unfilled_end - want;
+  fill_new_memory(from, want);
+  free_block *b = block_at(from);
+  b->tag = -static_cast<std::int64_t>(want / kUnit);
+  ring_insert(pool, b);
+  pool->unfilled_end = from;
+  if (from == base) pool->unfilled_base = pool->unfilled_end = nullptr;
+  return b;
 }
 
 // Adds a freeable chunk able to serve n bytes; returns its first block.
@@ -489,21 +508,23 @@ free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
   }
   std::uint64_t total = size / kUnit;
   chunk_trailer *t = reinterpret_cast<chunk_trailer *>(base + (total - kTrailerUnits) * kUnit);
-  // A small chunk is filled at once; a large one as its blocks are handed
-  // out, from the top down, so that its unused bottom is never touched.
-  if (size <= kFillAtOnceBytes) {
-    fill_new_memory(base, size);
-  } else {
-    fill_unfilled(pool);
-    fill_new_memory(t, kTrailerUnits * kUnit);
-    pool->unfilled_base = base;
-    pool->unfilled_end = reinterpret_cast<char *>(t);
-  }
+  // A small chunk is filled and opened whole; a large one opens the room
+  // this request needs, at least a step, and withholds its bottom.
+  std::uint64_t open = need - static_cast<std::uint64_t>(kTrailerUnits) * kUnit;
+  if (open < kReleaseStepBytes) open = kReleaseStepBytes;
+  char *top = reinterpret_cast<char *>(t);
+  bool withhold = size > kFillAtOnceBytes && open + kReleaseStepBytes <= static_cast<std::uint64_t>(top - base);
+  char *from = withhold ? top - open : base;
+  fill_new_memory(from, size - static_cast<std::size_t>(from - base));
   t->first = block_at(base);
   t->pool = pool;
   t->id = id;
   join_chunk_ring(pool, t);
-  return open_freeable_chunk(pool, t);
+  if (withhold) {
+    pool->unfilled_base = base;
+    pool->unfilled_end = from;
+  }
+  return open_freeable_chunk(pool, t, from);
 }
 
 // Takes every chunk but the first off the pool, after the spares it kept
@@ -527,7 +548,6 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
       if (pool->spare_bytes + bytes > keep) {
         chunk_free(t->id);
       } else {
-        if (reinterpret_cast<char *>(t->first) == pool->unfilled_base) fill_unfilled(pool);
         pool->spare_bytes += bytes;
         join_chunk_ring(pool, t);
         open_freeable_chunk(pool, t);
@@ -543,16 +563,6 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
     h = next;
   }
   pool->bump = h;
-}
-
-// Fills the unfilled freeable stretch down past `at`, where a block is now
-// cut from the free block at the stretch's base, a step ahead but never
-// into that block's header.
-void fill_down_to(smp_memory_pool *pool, char *at) {
-  char *lowest = pool->unfilled_base + sizeof(free_block);
-  char *from = at - lowest > static_cast<std::ptrdiff_t>(kFillStepUnits * kUnit) ? at - kFillStepUnits * kUnit : lowest;
-  fill_new_memory(from, static_cast<std::size_t>(pool->unfilled_end - from));
-  pool->unfilled_end = from;
 }
 
 bool first_block_fits(free_block *b, std::uint32_t u) {
@@ -577,8 +587,10 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
   for (;;) {
     if (q->tag == 0) {
       if (q == sentinel) {
-        // Gone round the whole ring without success.
-        free_block *first = new_freeable_chunk(pool, n, soft);
+        // Gone round the whole ring without success: the withheld bottom
+        // of the newest large chunk serves before a new chunk.
+        free_block *first = release_withheld(pool, u);
+        if (!first || !first_block_fits(first, u)) first = new_freeable_chunk(pool, n, soft);
         if (!first) {
           if (soft) return nullptr;
           smp_fatal(2565);
@@ -612,8 +624,6 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
       q->tag = -(size - u);
       pool->cursor = q;
       free_block *b = block_at(reinterpret_cast<char *>(q) + (size - u) * kUnit);
-      if (reinterpret_cast<char *>(q) == pool->unfilled_base && reinterpret_cast<char *>(b) < pool->unfilled_end)
-        fill_down_to(pool, reinterpret_cast<char *>(b));
       b->tag = u;
       pool->freeable_units += u;
       return data_of(b);
@@ -623,7 +633,6 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
     if (q->next == q) smp_fatal(2768);
     ring_unlink(q);
     pool->cursor = q->next;
-    if (reinterpret_cast<char *>(q) == pool->unfilled_base) fill_unfilled(pool);
     q->tag = size;
     pool->freeable_units += static_cast<std::uint32_t>(size);
     return data_of(q);

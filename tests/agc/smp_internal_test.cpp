@@ -459,11 +459,10 @@ TEST(SmpFreeable, FirstChunkLayoutSplitAndRing) {
   smp_destroy(p);
 }
 
-// Fresh freeable memory holds 0xDE too: a large chunk is filled from the
-// top down as its blocks are cut, so its unused bottom stays untouched; the
-// rest is filled when a newer large chunk takes its place or the block at
-// its base goes whole.
-TEST(SmpFreeable, LargeChunksAreFilledAsTheirBlocksAreHandedOut) {
+// Fresh freeable memory holds 0xDE too. A large chunk opens only the room
+// its first request needs and withholds its bottom, untouched, until the
+// free ring has no room: then a stretch of it is filled and joins the ring.
+TEST(SmpFreeable, LargeChunksWithholdTheirBottomUntilItIsNeeded) {
   smp_memory_pool *p = smp_create();
   const unsigned big_size = 2100000;
   unsigned char *big = static_cast<unsigned char *>(smp_malloc(p, big_size));
@@ -472,33 +471,34 @@ TEST(SmpFreeable, LargeChunksAreFilledAsTheirBlocksAreHandedOut) {
   EXPECT_EQ(chunk_size(id), chunk_size_class(big_size + 628));
   for (unsigned at : {0u, big_size / 2, big_size - 1}) EXPECT_EQ(big[at], 0xDE) << at;
   EXPECT_EQ(p->unfilled_base, base);
-  EXPECT_GT(p->unfilled_end, base + (1u << 20));  // the bottom is not filled yet
+  EXPECT_GT(p->unfilled_end, base + (1u << 20));
   EXPECT_LT(p->unfilled_end, reinterpret_cast<char *>(big));
-  unsigned char *lowest = big;
+  char *end = p->unfilled_end;
+  unsigned char *b = static_cast<unsigned char *>(smp_malloc(p, 200000));
+  EXPECT_EQ(chunk_find(b), id);
+  EXPECT_LT(p->unfilled_end, end);
+  EXPECT_GE(reinterpret_cast<char *>(b), p->unfilled_end);
+  EXPECT_EQ(b[0], 0xDE);
+  EXPECT_EQ(b[199999], 0xDE);
+  // Blocks come from the bottom, filled, until it is used up; then from a
+  // new chunk, which withholds its own.
   while (true) {
-    unsigned char *b = static_cast<unsigned char *>(smp_malloc(p, 70000));
+    b = static_cast<unsigned char *>(smp_malloc(p, 70000));
     if (chunk_find(b) != id) break;
     ASSERT_EQ(b[0], 0xDE);
     ASSERT_EQ(b[69999], 0xDE);
     std::memset(b, 0, 70000);
-    lowest = b;
   }
-  // A newer large chunk took over: what was left of the old one is filled.
   EXPECT_NE(p->unfilled_base, base);
-  EXPECT_EQ(static_cast<unsigned char>(base[sizeof(free_block)]), 0xDE);
-  EXPECT_EQ(*(lowest - kTagBytes - 1), 0xDE);
+  EXPECT_EQ(b[0], 0xDE);
   smp_destroy(p);
-
+  // A reset forgets the bottom with the chunk.
   p = smp_create();
   smp_malloc(p, big_size);
-  base = chunk_base(chunk_find(p->cursor));
-  ASSERT_EQ(reinterpret_cast<char *>(p->cursor), base);
-  std::int64_t rest = -p->cursor->tag;
-  unsigned char *whole = static_cast<unsigned char *>(smp_malloc(p, static_cast<unsigned>(rest * kUnit - kTagBytes)));
-  EXPECT_EQ(reinterpret_cast<char *>(whole), base + kTagBytes);
+  EXPECT_NE(p->unfilled_base, nullptr);
+  smp_reset(p);
   EXPECT_EQ(p->unfilled_base, nullptr);
-  for (std::int64_t at : {std::int64_t(16), rest * kUnit / 2, rest * kUnit - kTagBytes - 1})
-    EXPECT_EQ(whole[at], 0xDE) << at;
+  EXPECT_EQ(p->unfilled_end, nullptr);
   smp_destroy(p);
 }
 
