@@ -468,11 +468,11 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
        "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }",
        "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
       // Symbols after the first whose node would keep nothing (a value only
-      // the constructor reads, a token without its lexeme) leave a chain;
-      // a kept child does not.
+      // the constructor reads, a token without its lexeme) leave a chain,
+      // nor a child no procedure reaches.
       {"keeps_nothing_else", "select.ag", "", "", "Select_Stmt__Select_Through_Compute_By_Opt_Plan", "  return v1;\n"},
-      {"keeps_a_child", "select.ag", "", "", "Select_Stmt__Select_Through_Compute_By_Isolation_Clause_Opt_Plan",
-       "gn_alloc"},
+      {"reaches_no_other_child", "select.ag", "", "",
+       "Select_Stmt__Select_Through_Compute_By_Isolation_Clause_Opt_Plan", "  return v1;\n"},
       {"in_place", "names.ag", "", "", "Name_Or_Id_Usual__NAME", "gn_value_pack"},
       {"handed_out", "names.ag", "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; }",
        "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; (void)$$; }",

@@ -126,11 +126,10 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
   EXPECT_EQ(p.found[5], W{1});
   EXPECT_EQ(p.found[6], W{0});
   EXPECT_EQ(p.found[7], W{1});
-  // DESC orders an index's column; ORDER BY keeps no node of it (its sort
-  // words are read by nothing).
-  EXPECT_EQ(p.found[8], W{1});
-  parse("create index i on t (a)", p);
-  EXPECT_EQ(p.found[8], W{0});
+  // An index's columns are evaluated by their list's constructor, and no
+  // node keeps the list; ORDER BY keeps no node of its sort words either
+  // (they are read by nothing).
+  EXPECT_TRUE(p.found[8].empty());
 }
 
 TEST(SelectWords, ReadtextLockWaitAndFetchWords) {

@@ -639,8 +639,9 @@ class Grammar {
   // locals.
 
   // Local: a value on the constructor's stack; Token: a token's lexeme on
-  // the constructor's stack (no procedure names it).
-  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, Token, None };
+  // the constructor's stack (no procedure names it); Passed: a child's node
+  // that no procedure reaches, named by the constructor alone.
+  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, Token, Passed, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -694,7 +695,17 @@ class Grammar {
       bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
       return {name, "gn_N_" + s, kept ? SlotKind::Inline : SlotKind::Local, s};
     }
+    if (!reached(p, k)) return {name, "gn_N_" + s + "*", SlotKind::Passed, s};
     return {name, "gn_ref<gn_N_" + s + ">", SlotKind::Node, s};
+  }
+
+  // Whether the production's procedure reaches child k: names it in its
+  // eval, or visits it by default. Nothing else reads a child's slot after
+  // the constructor (a production's slots are its own blocks' alone).
+  bool reached(const Production& p, size_t k) const {
+    if (!nonterminals.at(p.lhs).evaluated) return true;
+    if (p.eval.present) return eval_mentions.count({p.index, (int)k + 1}) != 0;
+    return visited_by_default(p.rhs[k]);
   }
 
   // The production's own fields in field order (after the head).
@@ -968,7 +979,8 @@ class Grammar {
     // a kept lexeme, values only a constructor reads) leave it a chain.
     for (size_t k = 1; k < p.rhs.size(); ++k) {
       SlotKind kind = child_slot(p, k).kind;
-      if (kind != SlotKind::None && kind != SlotKind::Local && kind != SlotKind::Token) return false;
+      if (kind != SlotKind::None && kind != SlotKind::Local && kind != SlotKind::Token && kind != SlotKind::Passed)
+        return false;
     }
     const Nonterminal& a = nonterminals.at(p.lhs);
     const Nonterminal& b = nonterminals.at(p.rhs[0]);
@@ -1170,6 +1182,8 @@ class Grammar {
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
         if (slot.kind == SlotKind::Local || slot.kind == SlotKind::Token)
           out += "(&" + slot.name + ")";
+        else if (slot.kind == SlotKind::Passed)
+          out += slot.name;
         else if (slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline)
           out += "(&self->" + slot.name + ")";
         else
@@ -1270,6 +1284,8 @@ class Grammar {
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
       else if (s.kind == SlotKind::Local)
         c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
+      else if (s.kind == SlotKind::Passed)
+        c << "  [[maybe_unused]] auto* " << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
       else if (s.kind == SlotKind::Token)
         c << "  [[maybe_unused]] gn_leaf " << s.name << ";\n  " << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
     }
@@ -1385,6 +1401,7 @@ class Grammar {
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
       case SlotKind::Local:
       case SlotKind::Token:
+      case SlotKind::Passed:
       case SlotKind::None: break;
     }
     return "GN_SLOT_NONE";
@@ -1434,7 +1451,8 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || sl.kind == SlotKind::Token || values.count(p.lhs))
+        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || sl.kind == SlotKind::Token || sl.kind == SlotKind::Passed ||
+            values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
