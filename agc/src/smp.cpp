@@ -440,10 +440,11 @@ void join_chunk_ring(smp_memory_pool *pool, chunk_trailer *t) {
   }
 }
 
-// Lays a freeable chunk out as one free block before its trailer and puts
-// both into the free ring, the block as the cursor; returns the block.
-free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t) {
-  free_block *first = t->first;
+// Lays a freeable chunk out as one free block before its trailer, from
+// `from` (the chunk's base unless its bottom is withheld), and puts both
+// into the free ring, the block as the cursor; returns the block.
+free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t, char *from = nullptr) {
+  free_block *first = from ? block_at(from) : t->first;
   first->tag = -static_cast<std::int64_t>((reinterpret_cast<char *>(t) - reinterpret_cast<char *>(first)) / kUnit);
   t->link.tag = 0;
   t->link.prev = t->link.next = nullptr;
@@ -451,6 +452,33 @@ free_block *open_freeable_chunk(smp_memory_pool *pool, chunk_trailer *t) {
   ring_insert(pool, &t->link);
   pool->cursor = first;
   return first;
+}
+
+// A large freeable chunk keeps its bottom out of the free ring, unfilled and
+// untouched, until the ring has no room for a request; then a stretch of it
+// is filled and joins the ring, at least this much at a time. A chunk that
+// large is never kept by a reset, so a kept chunk is always filled whole.
+constexpr std::uint64_t kReleaseStepBytes = static_cast<std::uint64_t>(kFillStepUnits) * kUnit;
+static_assert(kFillAtOnceBytes >= kSpareBytes, "a withheld bottom is never kept by a reset");
+
+// Fills a stretch of the withheld bottom with room for u units (all of it
+// when less than a step would stay) and puts it into the free ring; NULL
+// when nothing is withheld.
+free_block *release_withheld(smp_memory_pool *pool, std::uint32_t u) {
+  char *base = pool->unfilled_base;
+  if (!base) return nullptr;
+  std::uint64_t left = static_cast<std::uint64_t>(pool->unfilled_end - base);
+  std::uint64_t want = (static_cast<std::uint64_t>(u) + kMinBlockUnits) * kUnit;
+  if (want < kReleaseStepBytes) want = kReleaseStepBytes;
+  if (want + kReleaseStepBytes > left) want = left;
+  char *from = pool->unfilled_end - want;
+  fill_new_memory(from, want);
+  free_block *b = block_at(from);
+  b->tag = -static_cast<std::int64_t>(want / kUnit);
+  ring_insert(pool, b);
+  pool->unfilled_end = from;
+  if (from == base) pool->unfilled_base = pool->unfilled_end = nullptr;
+  return b;
 }
 
 // Adds a freeable chunk able to serve n bytes; returns its first block.
@@ -462,13 +490,14 @@ free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
   if (soft && need > chunk_largest_class()) return nullptr;
   std::uint64_t b = static_cast<std::uint64_t>(pool->freeable_units / 3) * kUnit;
   std::uint64_t req = (static_cast<std::uint64_t>(n) + 500 <= b) ? b : static_cast<std::uint64_t>(n) + 628;
-  int id = chunk_alloc(req);
-  if (id < 0) id = chunk_alloc(need);
+  char *mem = nullptr;
+  unsigned size = 0;
+  int id = chunk_take(req, &mem, &size);
+  if (id < 0) id = chunk_take(need, &mem, &size);
   if (id < 0) {
     if (soft) return nullptr;
     smp_fatal(2373);
   }
-  unsigned size = 0;
   char *base = chunk_claim(id, kChunkFreeable, pool, &size);
   if (size < need) {
     if (soft) {
@@ -479,11 +508,23 @@ free_block *new_freeable_chunk(smp_memory_pool *pool, unsigned n, bool soft) {
   }
   std::uint64_t total = size / kUnit;
   chunk_trailer *t = reinterpret_cast<chunk_trailer *>(base + (total - kTrailerUnits) * kUnit);
+  // A small chunk is filled and opened whole; a large one opens the room
+  // this request needs, at least a step, and withholds its bottom.
+  std::uint64_t open = need - static_cast<std::uint64_t>(kTrailerUnits) * kUnit;
+  if (open < kReleaseStepBytes) open = kReleaseStepBytes;
+  char *top = reinterpret_cast<char *>(t);
+  bool withhold = size > kFillAtOnceBytes && open + kReleaseStepBytes <= static_cast<std::uint64_t>(top - base);
+  char *from = withhold ? top - open : base;
+  fill_new_memory(from, size - static_cast<std::size_t>(from - base));
   t->first = block_at(base);
   t->pool = pool;
   t->id = id;
   join_chunk_ring(pool, t);
-  return open_freeable_chunk(pool, t);
+  if (withhold) {
+    pool->unfilled_base = base;
+    pool->unfilled_end = from;
+  }
+  return open_freeable_chunk(pool, t, from);
 }
 
 // Takes every chunk but the first off the pool, after the spares it kept
@@ -514,6 +555,7 @@ void give_back_chunks(smp_memory_pool *pool, std::uint64_t keep) {
       t = next;
     }
   }
+  pool->unfilled_base = pool->unfilled_end = nullptr;
   bump_header *h = pool->bump;
   while (h->next) {
     bump_header *next = h->next;
@@ -545,8 +587,10 @@ void *malloc_impl(smp_memory_pool *pool, unsigned n, bool soft) {
   for (;;) {
     if (q->tag == 0) {
       if (q == sentinel) {
-        // Gone round the whole ring without success.
-        free_block *first = new_freeable_chunk(pool, n, soft);
+        // Gone round the whole ring without success: the withheld bottom
+        // of the newest large chunk serves before a new chunk.
+        free_block *first = release_withheld(pool, u);
+        if (!first || !first_block_fits(first, u)) first = new_freeable_chunk(pool, n, soft);
         if (!first) {
           if (soft) return nullptr;
           smp_fatal(2565);
@@ -619,6 +663,7 @@ smp_memory_pool *create_pool(bool shared) {
   pool->bump_filled = 0;
   pool->spare_bump = nullptr;
   pool->spare_bytes = 0;
+  pool->unfilled_base = pool->unfilled_end = nullptr;
   bump_header *h = pool->bump;
   h->next = nullptr;
   h->id = id;

@@ -100,6 +100,11 @@ struct smp_memory_pool {
   /* Bump chunks kept by smp_reset for reuse, and the bytes it keeps in all. */
   qen_ag::spare_chunk *spare_bump;
   std::uint64_t spare_bytes;
+  /* The bottom of the newest large freeable chunk, withheld from the free
+   * ring until it has no room (never touched until then): from the chunk's
+   * base to the lowest free block opened so far; null when none. */
+  char *unfilled_base;
+  char *unfilled_end;
 };
 
 namespace qen_ag {

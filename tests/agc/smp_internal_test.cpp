@@ -459,6 +459,49 @@ TEST(SmpFreeable, FirstChunkLayoutSplitAndRing) {
   smp_destroy(p);
 }
 
+// Fresh freeable memory holds 0xDE too. A large chunk opens only the room
+// its first request needs and withholds its bottom, untouched, until the
+// free ring has no room: then a stretch of it is filled and joins the ring.
+TEST(SmpFreeable, LargeChunksWithholdTheirBottomUntilItIsNeeded) {
+  smp_memory_pool *p = smp_create();
+  const unsigned big_size = 2100000;
+  unsigned char *big = static_cast<unsigned char *>(smp_malloc(p, big_size));
+  int id = chunk_find(big);
+  char *base = chunk_base(id);
+  EXPECT_EQ(chunk_size(id), chunk_size_class(big_size + 628));
+  for (unsigned at : {0u, big_size / 2, big_size - 1}) EXPECT_EQ(big[at], 0xDE) << at;
+  EXPECT_EQ(p->unfilled_base, base);
+  EXPECT_GT(p->unfilled_end, base + (1u << 20));
+  EXPECT_LT(p->unfilled_end, reinterpret_cast<char *>(big));
+  char *end = p->unfilled_end;
+  unsigned char *b = static_cast<unsigned char *>(smp_malloc(p, 200000));
+  EXPECT_EQ(chunk_find(b), id);
+  EXPECT_LT(p->unfilled_end, end);
+  EXPECT_GE(reinterpret_cast<char *>(b), p->unfilled_end);
+  EXPECT_EQ(b[0], 0xDE);
+  EXPECT_EQ(b[199999], 0xDE);
+  // Blocks come from the bottom, filled, until it is used up; then from a
+  // new chunk, which withholds its own.
+  while (true) {
+    b = static_cast<unsigned char *>(smp_malloc(p, 70000));
+    if (chunk_find(b) != id) break;
+    ASSERT_EQ(b[0], 0xDE);
+    ASSERT_EQ(b[69999], 0xDE);
+    std::memset(b, 0, 70000);
+  }
+  EXPECT_NE(p->unfilled_base, base);
+  EXPECT_EQ(b[0], 0xDE);
+  smp_destroy(p);
+  // A reset forgets the bottom with the chunk.
+  p = smp_create();
+  smp_malloc(p, big_size);
+  EXPECT_NE(p->unfilled_base, nullptr);
+  smp_reset(p);
+  EXPECT_EQ(p->unfilled_base, nullptr);
+  EXPECT_EQ(p->unfilled_end, nullptr);
+  smp_destroy(p);
+}
+
 TEST(SmpFreeable, MergesAdjacentFreedBlocks) {
   int before = chunk_live_count();
   smp_memory_pool *p = smp_create();

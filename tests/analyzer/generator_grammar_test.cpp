@@ -343,10 +343,11 @@ TEST(GeneratorGrammar, AdditionsAreCountedApartAndWrittenBack) {
             std::string::npos);
   std::string set_cpp = read_file(out / "gn_set.cpp");
   // Grammar code keeps its place in the grammar file for compiler messages,
-  // and positions become typed children (a token the slot of its lexeme
-  // number); strings and comments stay as written.
+  // and positions become typed children (a token that no procedure names
+  // a copy of its lexeme number on the constructor's stack); strings and
+  // comments stay as written.
   EXPECT_NE(set_cpp.find("#line 12 \"" + (dir / "set.ag").string() +
-                         "\"\n const char* s = \"$1 costs $\"; /* $2 */ (void)s; (&self->c1)->lexeme = 7; "),
+                         "\"\n const char* s = \"$1 costs $\"; /* $2 */ (void)s; (&c1)->lexeme = 7; "),
             std::string::npos)
       << set_cpp.substr(0, 2000);
 }
@@ -380,7 +381,7 @@ TEST(GeneratorGrammar, AlternativesShareTheirBlocksAndANonterminalItsDefaultCtor
       {"Isolation_Level__READ_KW_COMMITTED_ID", "/* shared */", "(void)"},
       {"Isolation_Level__REPEATABLE_ID_READ_KW", "/* shared */", "(void)"},
       {"Isolation_Level__READ_KW_UNCOMMITTED_ID", "  {\n#line", "(void)"},
-      {"Isolation_Level__SERIALISABLE_ID", "(void)(&self->c1);", "/* shared */"},
+      {"Isolation_Level__SERIALISABLE_ID", "(void)(&c1);", "/* shared */"},
   };
   for (const Case& c : cases) {
     std::string body = constructor_body(set_cpp, c.suffix);
@@ -466,6 +467,12 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
       {"parent_changes_it", "select.ag", "  | Select_Through_Compute_By Opt_Plan\n  eval { visit($1); }",
        "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }",
        "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
+      // Symbols after the first whose node would keep nothing (a value only
+      // the constructor reads, a token without its lexeme) leave a chain,
+      // nor a child no procedure reaches.
+      {"keeps_nothing_else", "select.ag", "", "", "Select_Stmt__Select_Through_Compute_By_Opt_Plan", "  return v1;\n"},
+      {"reaches_no_other_child", "select.ag", "", "",
+       "Select_Stmt__Select_Through_Compute_By_Isolation_Clause_Opt_Plan", "  return v1;\n"},
       {"in_place", "names.ag", "", "", "Name_Or_Id_Usual__NAME", "gn_value_pack"},
       {"handed_out", "names.ag", "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; }",
        "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; (void)$$; }",

@@ -103,8 +103,11 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   EXPECT_EQ(gn_shape_words(&select)[0].kind, GN_SLOT_INT);
   EXPECT_STREQ(gn_slot_name(gn_shape_words(&select) + 1), "flags");
   EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_INT);
-  EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_LEXEME);
-  EXPECT_EQ(gn_shape_children(&select)[1].kind, GN_SLOT_NODE);
+  // The SELECT keyword's lexeme is the lexeme word: the token keeps no slot.
+  EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_NONE);
+  // DISTINCT is read by no procedure; the select items are visited.
+  EXPECT_EQ(gn_shape_children(&select)[1].kind, GN_SLOT_NONE);
+  EXPECT_EQ(gn_shape_children(&select)[2].kind, GN_SLOT_NODE);
   k = find_production("Trigger_Name Identifier_Or_Name ;");
   ASSERT_GE(k, 0);
   EXPECT_STREQ(gn_slot_name(gn_shape_words(&gn_production_shapes[k])), "record");

@@ -204,7 +204,7 @@ TEST(ParserRecovery, ErrorAfterACompleteSequenceEvaluatesFirstThenAborts) {
   Outcome o = parse("select a )");
   EXPECT_EQ(o.result, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
+  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct a)");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -212,8 +212,8 @@ TEST(ParserRecovery, SecondPassOverTheStatementsAfterTheError) {
   Outcome o = parse("select a ) select b");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 2u);
-  EXPECT_EQ(o.passes[0], "((SELECT_KW a) Opt_Plan)");
-  EXPECT_EQ(o.passes[1], "(error ((SELECT_KW b) Opt_Plan))");
+  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct a)");
+  EXPECT_EQ(o.passes[1], "(error (SELECT_KW Opt_All_Or_Distinct b))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -221,7 +221,7 @@ TEST(ParserRecovery, StrayParenthesisBeforeTheFirstStatement) {
   Outcome o = parse(") select a");
   EXPECT_EQ(o.result, 0);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
+  EXPECT_EQ(o.passes[0], "(error (SELECT_KW Opt_All_Or_Distinct a))");
   EXPECT_EQ(o.syntax_errors, 1);
 }
 
@@ -230,7 +230,7 @@ TEST(ParserRecovery, TwoErrorsWithinThreeTokensReportOnce) {
   EXPECT_EQ(o.result, 0);
   EXPECT_EQ(o.syntax_errors, 1);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error ((SELECT_KW a) Opt_Plan))");
+  EXPECT_EQ(o.passes[0], "(error (SELECT_KW Opt_All_Or_Distinct a))");
 
   // Three tokens shifted after the first error: the second one is reported.
   o = parse(") select a , ) select b");
@@ -282,17 +282,17 @@ TEST(ParserStack, ABatchTooDeepForTheStacksIsRefusedAsSuchAndTheNextRunsWhole) {
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
   Outcome o = parse("set quoted_identifier on select \"a\"", 0);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW \"a\") Opt_Plan))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) (SELECT_KW Opt_All_Or_Distinct \"a\"))");
 
   o = parse("set quoted_identifier off select \"a\"", 1);
   ASSERT_EQ(o.result, 0);
-  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) ((SELECT_KW Constant_Lexeme) Opt_Plan))");
+  EXPECT_EQ(o.passes[0], "((SET_KW (QUOTED_IDENTIFIER_ID On_Or_Off)) (SELECT_KW Opt_All_Or_Distinct Constant_Lexeme))");
 
   // Without the statement the caller's setting holds.
   o = parse("select \"a\"", 1);
-  EXPECT_EQ(o.passes[0], "((SELECT_KW \"a\") Opt_Plan)");
+  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct \"a\")");
   o = parse("select \"a\"", 0);
-  EXPECT_EQ(o.passes[0], "((SELECT_KW Constant_Lexeme) Opt_Plan)");
+  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct Constant_Lexeme)");
 }
 
 TEST(ParserScanner, RejectedInputGoesThroughTheRecoveryProductions) {
@@ -300,7 +300,7 @@ TEST(ParserScanner, RejectedInputGoesThroughTheRecoveryProductions) {
   EXPECT_EQ(o.result, 0);
   EXPECT_EQ(o.syntax_errors, 0);
   ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(ERROR_TK SEMICOLON)");
+  EXPECT_EQ(o.passes[0], "Junk_Stuff");  // its tokens are read by no procedure
 
   o = parse("\xA4 kill");
   EXPECT_EQ(o.result, 0);
@@ -444,7 +444,7 @@ TEST(ParserPass, ListWalkStoppedMidwayLeavesTheTreeAsItWas) {
     std::string text = "select a\nselect b\n" + (deep ? nested : "select c") + "\nselect d\n";
     qen_test::parse_observed("parser_tree_stopped", text, walk_and_stop, &w);
     EXPECT_EQ(w.stopped, deep);
-    EXPECT_NE(w.before.find("(SELECT_KW d)"), std::string::npos) << w.before.substr(0, 200);
+    EXPECT_NE(w.before.find("(SELECT_KW Opt_All_Or_Distinct d)"), std::string::npos) << w.before.substr(0, 200);
     EXPECT_EQ(w.after, w.before);
   }
 }

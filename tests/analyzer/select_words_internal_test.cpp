@@ -79,20 +79,24 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
 
 TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   Probe p;
-  p.productions = {"Select_Stmt Select_Through_Compute_By Opt_Plan",
+  p.productions = {"Select_Through_Having SELECT_KW Opt_All_Or_Distinct Select_Items From_Through_Having",
                    "Opt_From_Clause FROM_KW From_Table_List", "Table_With_Options Table_Name",
                    "Grouping_Clause GROUP_KW BI_KW Gen_Expression_List"};
-  p.terminals = {"SELECT_KW", "FROM_KW", "GROUP_KW"};
+  p.terminals = {"FROM_KW"};
   parse("select a from t union select b from u group by b order by 1 compute count(a)", p);
-  ASSERT_EQ(p.lexemes.size(), 3u);
-  // The statement keeps its first SELECT keyword; the list below FROM holds
+  ASSERT_EQ(p.lexemes.size(), 1u);
+  // Lexeme numbers count blank runs: SELECT is lexeme 0, GROUP 18.
+  const ag_word select_kw = 0, group_kw = 18;
+  // The statement keeps its first SELECT keyword (the chain above the first
+  // SELECT makes no nodes: its node is the statement's); the list below FROM holds
   // the FROM keyword from construction on (a list of one table is the node
   // of that table's name, where the chain above it makes no nodes of its
   // own); GROUP keeps its keyword beside
   // the flags of its list (a column).
-  EXPECT_EQ(p.found[0], W{p.lexemes[0]});
-  EXPECT_EQ(p.found[2], (W{1, p.lexemes[1]}));
-  EXPECT_EQ(p.found[3], (W{16, p.lexemes[2]}));
+  ASSERT_FALSE(p.found[0].empty());
+  EXPECT_EQ(p.found[0][0], select_kw);
+  EXPECT_EQ(p.found[2], (W{1, p.lexemes[0]}));
+  EXPECT_EQ(p.found[3], (W{16, group_kw}));
 }
 
 TEST(SelectWords, HintPlanCursorAndOptionFlags) {
@@ -122,11 +126,10 @@ TEST(SelectWords, HintPlanCursorAndOptionFlags) {
   EXPECT_EQ(p.found[5], W{1});
   EXPECT_EQ(p.found[6], W{0});
   EXPECT_EQ(p.found[7], W{1});
-  // DESC orders an index's column; ORDER BY keeps no node of it (its sort
-  // words are read by nothing).
-  EXPECT_EQ(p.found[8], W{1});
-  parse("create index i on t (a)", p);
-  EXPECT_EQ(p.found[8], W{0});
+  // An index's columns are evaluated by their list's constructor, and no
+  // node keeps the list; ORDER BY keeps no node of its sort words either
+  // (they are read by nothing).
+  EXPECT_TRUE(p.found[8].empty());
 }
 
 TEST(SelectWords, ReadtextLockWaitAndFetchWords) {
@@ -136,7 +139,6 @@ TEST(SelectWords, ReadtextLockWaitAndFetchWords) {
                    "Opt_Lock_Table_Wait NOWAIT_ID",
                    "Opt_Lock_Table_Wait WAIT_ID Opt_Lock_Table_Wait_Time",
                    "Fetch_How PRIOR_ID"};
-  p.terminals = {"FETCH_KW"};
   parse("readtext t.c @p 0 1 noholdlock readpast using characters at isolation 1\n"
         "readtext t.c @p 0 1 holdlock using bytes\n"
         "lock table t in share mode nowait\n"
@@ -148,6 +150,7 @@ TEST(SelectWords, ReadtextLockWaitAndFetchWords) {
   EXPECT_EQ(p.found[1], (W{1, 0, 0, 0, 0}));
   EXPECT_EQ(p.found[2], W{1});
   EXPECT_EQ(p.found[3], W{0});
-  // The orientation holds the FETCH keyword's lexeme.
-  EXPECT_EQ(p.found[4], W{p.lexemes[0]});
+  // The orientation holds the FETCH keyword's lexeme (lexeme 70, blank runs
+  // counted; the statement keeps no slot of the token itself).
+  EXPECT_EQ(p.found[4], W{70});
 }

@@ -638,7 +638,10 @@ class Grammar {
   // the production's int locals, token slots, node children and wide
   // locals.
 
-  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, None };
+  // Local: a value on the constructor's stack; Token: a token's lexeme on
+  // the constructor's stack (no procedure names it); Passed: a child's node
+  // that no procedure reaches, named by the constructor alone.
+  enum class SlotKind { Word, Int, Node, Inline, Local, Lexeme, Token, Passed, None };
 
   struct Slot {
     std::string name;   // field name (cK for children)
@@ -681,14 +684,28 @@ class Grammar {
     std::string name = "c" + std::to_string(k + 1);
     if (s == "error") return {name, "", SlotKind::None, s};
     auto t = terminal_index.find(s);
-    if (t != terminal_index.end())
-      return terminals[t->second].words == 2 ? Slot{name, "gn_leaf", SlotKind::Lexeme, s} : Slot{name, "", SlotKind::None, s};
+    if (t != terminal_index.end()) {
+      if (terminals[t->second].words != 2) return Slot{name, "", SlotKind::None, s};
+      // A lexeme no procedure reads lives only while the constructor runs.
+      bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
+      return Slot{name, "gn_leaf", kept ? SlotKind::Lexeme : SlotKind::Token, s};
+    }
     if (values.count(s)) {
       // Read by the constructor alone: a copy on the stack serves it.
       bool kept = eval_mentions.count({p.index, (int)k + 1}) != 0;
       return {name, "gn_N_" + s, kept ? SlotKind::Inline : SlotKind::Local, s};
     }
+    if (!reached(p, k)) return {name, "gn_N_" + s + "*", SlotKind::Passed, s};
     return {name, "gn_ref<gn_N_" + s + ">", SlotKind::Node, s};
+  }
+
+  // Whether the production's procedure reaches child k: names it in its
+  // eval, or visits it by default. Nothing else reads a child's slot after
+  // the constructor (a production's slots are its own blocks' alone).
+  bool reached(const Production& p, size_t k) const {
+    if (!nonterminals.at(p.lhs).evaluated) return true;
+    if (p.eval.present) return eval_mentions.count({p.index, (int)k + 1}) != 0;
+    return visited_by_default(p.rhs[k]);
   }
 
   // The production's own fields in field order (after the head).
@@ -763,7 +780,8 @@ class Grammar {
 
   // ---- nodes that hand on their child's -------------------------------
   //
-  // A chain production "A: B" whose constructor only copies words of $1 and
+  // A chain production "A: B" (or "A: B ..." where the node would keep
+  // nothing of the symbols after B) whose constructor only copies words of $1 and
   // whose procedure only hands words down to $1 and visits it makes no node
   // of its own: its constructor returns $1's node, whose production's
   // procedure then runs where A's would have visited it. That is sound when
@@ -955,8 +973,15 @@ class Grammar {
   // Whether the production makes no node of its own (see above); copied
   // receives the words of A copied from B.
   bool hands_on(const Production& p, std::set<std::string>* copied = nullptr) const {
-    if (p.rhs.size() != 1 || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
+    if (p.rhs.empty() || !p.locals.empty() || !nonterminals.count(p.rhs[0])) return false;
     if (values.count(p.lhs) || values.count(p.rhs[0])) return false;
+    // Symbols after the first that the node would not keep (tokens without
+    // a kept lexeme, values only a constructor reads) leave it a chain.
+    for (size_t k = 1; k < p.rhs.size(); ++k) {
+      SlotKind kind = child_slot(p, k).kind;
+      if (kind != SlotKind::None && kind != SlotKind::Local && kind != SlotKind::Token && kind != SlotKind::Passed)
+        return false;
+    }
     const Nonterminal& a = nonterminals.at(p.lhs);
     const Nonterminal& b = nonterminals.at(p.rhs[0]);
     if (constructor_evaluated(a.name) || constructor_evaluated(b.name)) return false;
@@ -1155,8 +1180,10 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
-        if (slot.kind == SlotKind::Local)
+        if (slot.kind == SlotKind::Local || slot.kind == SlotKind::Token)
           out += "(&" + slot.name + ")";
+        else if (slot.kind == SlotKind::Passed)
+          out += slot.name;
         else if (slot.kind == SlotKind::Lexeme || slot.kind == SlotKind::Inline)
           out += "(&self->" + slot.name + ")";
         else
@@ -1257,6 +1284,10 @@ class Grammar {
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
       else if (s.kind == SlotKind::Local)
         c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
+      else if (s.kind == SlotKind::Passed)
+        c << "  [[maybe_unused]] auto* " << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
+      else if (s.kind == SlotKind::Token)
+        c << "  [[maybe_unused]] gn_leaf " << s.name << ";\n  " << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
     }
     const Block& ctor = p.ctor.present ? p.ctor : nt.default_ctor;
     if (ctor.present) {
@@ -1369,6 +1400,8 @@ class Grammar {
       case SlotKind::Inline: return "GN_SLOT_INLINE";
       case SlotKind::Lexeme: return "GN_SLOT_LEXEME";
       case SlotKind::Local:
+      case SlotKind::Token:
+      case SlotKind::Passed:
       case SlotKind::None: break;
     }
     return "GN_SLOT_NONE";
@@ -1418,7 +1451,8 @@ class Grammar {
       for (size_t k = 0; k < p.rhs.size(); ++k) {
         Slot sl = child_slot(p, k);
         slots << "  {" << name_offset(sl.symbol) << ", ";
-        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || values.count(p.lhs))
+        if (sl.kind == SlotKind::None || sl.kind == SlotKind::Local || sl.kind == SlotKind::Token || sl.kind == SlotKind::Passed ||
+            values.count(p.lhs))
           slots << "0";
         else
           slots << "offsetof(" << node << ", " << sl.name << ")";
