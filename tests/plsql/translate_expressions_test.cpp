@@ -154,7 +154,7 @@ const SoundCase kCases[] = {
      "  SET x = CASE n WHEN DECFLOAT('1') THEN 1 ELSE 0 END;\n"
      "  SET x = CASE s WHEN 'a' THEN 1 WHEN 2 THEN 2 END;\n"
      "  SET x = CASE DECFLOAT(SUBSTR4(s, 1, 2)) WHEN 1 THEN 1 END;\n\n"
-     "  CASE a\n  WHEN 1 THEN\n  BEGIN END; -- NULL;\n  ELSE \n  BEGIN END; -- NULL;\n  END CASE;\n\n"
+     "  CASE DECFLOAT(a)\n  WHEN 1 THEN\n  BEGIN END; -- NULL;\n  ELSE \n  BEGIN END; -- NULL;\n  END CASE;\n\n"
      "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
      "  SELECT qty INTO x FROM t WHERE DECFLOAT(code) IN(1, 2) AND qty BETWEEN DECFLOAT('1') AND DECFLOAT('9');\n"
      "  END;\n  END@\n\n\n",
@@ -196,6 +196,47 @@ const SoundCase kCases[] = {
      "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n"
      "  SELECT COUNT(*) INTO x FROM dual WHERE n IN(1, DECFLOAT('2')) AND b BETWEEN 0 AND DECFLOAT('9');\n"
      "  END;\n  END@\n\n\n",
+     ""},
+    // The CASE statement with a selector compares it with each WHEN value
+    // as the CASE expression does: a string selector compared with numbers
+    // only is read as a number, so is each string value a number selector
+    // is compared with, a value of many tokens whole; a mix or a selector
+    // of unknown type stays as written, and so does a searched CASE's
+    // condition, which compares on its own. A nested statement follows its
+    // own selector.
+    {"CaseStatementSelectorComparedWithEachValue", false,
+     "CREATE OR REPLACE PROCEDURE p(a VARCHAR2, b NUMBER) IS\n"
+     "  s VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\n"
+     "BEGIN\n"
+     "  CASE n WHEN 1 THEN x := 1; WHEN '2' THEN x := 2; ELSE x := 0; END CASE;\n"
+     "  CASE s WHEN 1 THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
+     "  CASE SUBSTR(s, 1, 2) WHEN 1 THEN x := 1; END CASE;\n"
+     "  CASE s WHEN 'a' THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
+     "  CASE u WHEN 1 THEN x := 1; WHEN '2' THEN x := 2; END CASE;\n"
+     "  CASE s WHEN u THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
+     "  CASE b WHEN 1 THEN\n"
+     "    CASE a WHEN 3 THEN x := 3; END CASE;\n"
+     "    CASE n WHEN 3 THEN x := 3; WHEN '4' THEN x := 4; END CASE;\n"
+     "  WHEN '1' || '0' THEN x := 10;\n"
+     "  END CASE;\n"
+     "  CASE WHEN s = 1 THEN x := 1; END CASE;\n"
+     "END;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE p(\nIN a VARCHAR2(4096), \nIN b NUMBER) SPECIFIC p\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n  DECLARE x NUMBER;\n\n"
+     "  CASE n\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN DECFLOAT('2') THEN\n  SET x = 2;\n  ELSE \n  SET x = 0;\n"
+     "  END CASE;\n\n\n"
+     "  CASE DECFLOAT(s)\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN 2 THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+     "  CASE DECFLOAT(SUBSTR4(s, 1, 2))\n  WHEN 1 THEN\n  SET x = 1;\n  END CASE;\n\n\n"
+     "  CASE s\n  WHEN 'a' THEN\n  SET x = 1;\n  WHEN 2 THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+     "  CASE u\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN '2' THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+     "  CASE s\n  WHEN u THEN\n  SET x = 1;\n  WHEN 2 THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+     "  CASE b\n  WHEN 1 THEN\n\n"
+     "  CASE DECFLOAT(a)\n  WHEN 3 THEN\n  SET x = 3;\n  END CASE;\n\n\n"
+     "  CASE n\n  WHEN 3 THEN\n  SET x = 3;\n  WHEN DECFLOAT('4') THEN\n  SET x = 4;\n  END CASE;\n\n"
+     "  WHEN DECFLOAT('1' || '0') THEN\n  SET x = 10;\n  END CASE;\n\n\n"
+     "  CASE \n  WHEN DECFLOAT(s) = 1 THEN\n  SET x = 1;\n  END CASE;\n\n"
+     "  END@\n\n\n",
      ""},
     // In a query over a table the run creates, a name that no table's
     // column has and nothing in reach declares stays as written, though

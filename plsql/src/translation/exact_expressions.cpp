@@ -872,6 +872,13 @@ class ExactWriter {
   ExactWriter(const expr::Tree& tree, const TransformState* state, bool tableFirst, astNode* scope)
       : tree_(tree), state_(state), tableFirst_(tableFirst), scope_(scope) {}
 
+  // Writes the value `node` stands for as a number, DECFLOAT(value): a CASE
+  // statement's operand or WHEN value that PL/SQL compares as one.
+  void numberWhole(int node) {
+    numbered_.push_back(node);
+    lines_.push_back(tree_.token(tree_[node].begin)->line);
+  }
+
   void write(int node, Tokens& out) {
     const expr::Node& n = tree_[node];
     if (!numbered_.empty() && numbered(node, out)) return;
@@ -1452,7 +1459,7 @@ bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bo
   return compared;
 }
 
-astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly) {
+astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly, bool asNumber) {
   if (!tokens || tokens->kind != AST_LIST) return tokens;
   // The storage of one list's reading serves the next.
   thread_local Tokens in, out;
@@ -1462,10 +1469,13 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, b
   for (astListCell* c = tokens->head; c; c = c->next) in.push_back(c->value);
   tree.read(in);
   // Most comparisons are of one type: the list stays as it is.
-  if (comparedOnly && !holdsComparedString(tree, tokens, state)) return tokens;
+  int whole = asNumber ? tree.only(tree.root()) : -1;
+  if (comparedOnly && whole < 0 && !holdsComparedString(tree, tokens, state)) return tokens;
   splices.clear();
   aggregatesOf = nullptr;
-  ExactWriter(tree, state, isInsertBody(tokens), tokens).write(tree.root(), out);
+  ExactWriter writer(tree, state, isInsertBody(tokens), tokens);
+  if (whole >= 0) writer.numberWhole(whole);
+  writer.write(tree.root(), out);
   if (!splices.empty()) {
     thread_local Tokens held;
     held.swap(out);
@@ -1478,6 +1488,62 @@ astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, b
   list->line = tokens->line;
   list->parent = tokens->parent;
   return list;
+}
+
+void caseListsComparedAsNumbers(const astNodeCase* statement, const TransformState* state,
+                                 std::vector<const astNodeList*>& numbered) {
+  const astNodeList* selector = statement->predicate;
+  if (!selector || selector->kind != AST_LIST || !selector->head) return;
+  state = withTypedColumns(state);
+  // What one list may be, told from its token when it has one; a longer
+  // one may be either.
+  auto kinds = [state](const astNodeList* list) -> unsigned {
+    const astListCell* first = listCells(list);
+    if (!first) return 0;
+    return first->next ? kMayBeString | kMayBeNumber : operandKinds(first->value, nullptr, false, nullptr, state);
+  };
+  unsigned subject = kinds(selector), values = 0;
+  std::vector<const astNodeList*> lists{selector};
+  for (const astListCell* w = listCells(statement->values); w; w = w->next) {
+    if (!w->value || w->value->kind != AST_CASE_EXPR) continue;
+    const astNodeList* value = nodeAs<const astNodeCaseExpr>(w->value)->predicate;
+    if (!value || value->kind != AST_LIST || !value->head) continue;
+    lists.push_back(value);
+    values |= kinds(value);
+  }
+  // Most compare a value with others of its type, which their tokens tell.
+  if (!((subject & kMayBeString) && (values & kMayBeNumber)) && !((subject & kMayBeNumber) && (values & kMayBeString)))
+    return;
+  // The statement read as the expression CASE s WHEN a THEN NULL ... END,
+  // whose rule tells which of its operands are compared as numbers.
+  int line = selector->head->value ? selector->head->value->line : selector->line;
+  astNode* when = makeToken("WHEN", line);
+  astNode* then = makeToken("THEN", line);
+  astNode* null = makeToken("NULL", line);
+  expr::Tokens tokens{makeToken("CASE", line)};
+  std::vector<uint32_t> begins, ends;
+  for (const astNodeList* list : lists) {
+    if (list != selector) tokens.push_back(when);
+    begins.push_back(uint32_t(tokens.size()));
+    for (const astListCell* c = listCells(list); c; c = c->next) tokens.push_back(c->value);
+    ends.push_back(uint32_t(tokens.size()));
+    if (list != selector) tokens.insert(tokens.end(), {then, null});
+  }
+  tokens.push_back(makeToken("END", line));
+  expr::Tree tree;
+  tree.read(tokens);
+  int node = tree.only(tree.root());
+  if (node < 0 || tree[node].kind != expr::Kind::CASE || !comparesWithSeveral(tree, node)) return;
+  expr::Types types(tree, const_cast<astNodeList*>(selector), state);
+  std::vector<int> strings;
+  if (!stringsComparedWithNumbers(tree, types, node, &strings)) return;
+  for (int string : strings) {
+    // Only an operand that is its whole list: the list is written as a number.
+    auto at = std::find(begins.begin(), begins.end(), tree[string].begin);
+    if (at == begins.end()) continue;
+    size_t k = size_t(at - begins.begin());
+    if (tree[string].end == ends[k]) numbered.push_back(lists[k]);
+  }
 }
 
 }  // namespace rewrite

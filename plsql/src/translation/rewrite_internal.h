@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "findings.h"
 #include "plsql_parser.hpp"
@@ -221,7 +222,16 @@ void noteCollectionDeclaration(astNode* declaration, TransformState* state);
 // a number (`comparedOnly`: the comparisons alone); the list in the form it
 // reads as PL/SQL does (the list itself when nothing changes).
 bool holdsInexactForm(const astNodeList* tokens, const TransformState* state, bool* comparedOnly = nullptr);
-astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly = false);
+// `asNumber`: the list is one value that PL/SQL compares as a number,
+// written DECFLOAT(value).
+astNodeList* exactExpression(astNodeList* tokens, const TransformState* state, bool comparedOnly = false,
+                             bool asNumber = false);
+// The selector and WHEN values of a CASE statement with a selector that
+// PL/SQL compares as numbers, by the rule of the CASE expression with an
+// operand: a string selector compared with numbers only, each string value
+// a number selector is compared with. Added to `numbered`.
+void caseListsComparedAsNumbers(const astNodeCase* statement, const TransformState* state,
+                                std::vector<const astNodeList*>& numbered);
 // The last pass (written_forms.cpp): records what the target cannot take
 // as it will be written and puts every written token list in its exact form.
 void settleWrittenForms(TransformState* state);

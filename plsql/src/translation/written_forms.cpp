@@ -11,7 +11,9 @@
 // for each of its conditions, and so are their records. Nothing but that
 // order ties the two, so in debug builds the walk marks each token list it
 // passes over and the emitter stops at a list without the mark.
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "deep_walk.h"
 #include "plsql_parser.hpp"
@@ -44,6 +46,8 @@ bool fillsEmptyBranch(astNode* node) {
 struct WrittenWalk {
   TransformState* state;
   std::unordered_set<const astNodeList*> rewritten;
+  // The lists of CASE statements that PL/SQL compares as numbers, still to be written.
+  std::vector<const astNodeList*> numbered;
 
   void record(FindingId finding, astNode* at, const char* name = nullptr) {
     reportFinding(finding, at, state->errors, name);
@@ -65,8 +69,11 @@ struct WrittenWalk {
     auto* list = nodeAs<astNodeList>(node);
     settle(list);
     bool comparedOnly = false;
-    if (!holdsInexactForm(list, state, &comparedOnly) || !rewritten.insert(list).second) return;
-    astNodeList* exact = exactExpression(list, state, comparedOnly);
+    auto asNumber = std::find(numbered.begin(), numbered.end(), list);
+    bool whole = asNumber != numbered.end();
+    if (whole) numbered.erase(asNumber);
+    if ((!whole && !holdsInexactForm(list, state, &comparedOnly)) || !rewritten.insert(list).second) return;
+    astNodeList* exact = exactExpression(list, state, comparedOnly, whole);
     if (exact == list) return;
     list->head = exact->head;
     list->tail = exact->tail;
@@ -212,6 +219,8 @@ struct WrittenWalk {
       }
       case AST_CASE: {
         auto* statement = nodeAs<astNodeCase>(n);
+        // Read once: a handler's statements are walked again for each condition.
+        if (!rewritten.count(statement->predicate)) caseListsComparedAsNumbers(statement, state, numbered);
         tokens(statement->predicate);
         node(statement->values);
         node(statement->defaultValue);
@@ -413,7 +422,7 @@ struct WrittenWalk {
 namespace rewrite {
 
 void settleWrittenForms(TransformState* state) {
-  WrittenWalk walk{state, {}};
+  WrittenWalk walk{state, {}, {}};
   walk.node(state->root);
 }
 
