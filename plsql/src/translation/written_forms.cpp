@@ -63,17 +63,34 @@ struct WrittenWalk {
 #endif
   }
 
+  // Whether a list is one of `numbered`, which it leaves.
+  bool takeNumbered(const astNodeList* list) {
+    auto found = std::find(numbered.begin(), numbered.end(), list);
+    if (found == numbered.end()) return false;
+    numbered.erase(found);
+    return true;
+  }
+
   // A token list the emitter writes with its spacing rule.
   void tokens(astNode* node) {
     if (!node || node->kind != AST_LIST) return;
     auto* list = nodeAs<astNodeList>(node);
     settle(list);
     bool comparedOnly = false;
-    auto asNumber = std::find(numbered.begin(), numbered.end(), list);
-    bool whole = asNumber != numbered.end();
-    if (whole) numbered.erase(asNumber);
-    if ((!whole && !holdsInexactForm(list, state, &comparedOnly)) || !rewritten.insert(list).second) return;
-    astNodeList* exact = exactExpression(list, state, comparedOnly, whole);
+    if (!holdsInexactForm(list, state, &comparedOnly) || !rewritten.insert(list).second) return;
+    replace(list, exactExpression(list, state, comparedOnly));
+  }
+
+  // A CASE statement's selector or WHEN value, written as a number when
+  // `numbered` holds it.
+  void caseTokens(astNodeList* list) {
+    if (numbered.empty() || !takeNumbered(list)) return tokens(list);
+    settle(list);
+    if (rewritten.insert(list).second) replace(list, exactExpression(list, state, false, true));
+  }
+
+  // The list's tokens as those of `exact`.
+  static void replace(astNodeList* list, astNodeList* exact) {
     if (exact == list) return;
     list->head = exact->head;
     list->tail = exact->tail;
@@ -221,14 +238,14 @@ struct WrittenWalk {
         auto* statement = nodeAs<astNodeCase>(n);
         // Read once: a handler's statements are walked again for each condition.
         if (!rewritten.count(statement->predicate)) caseListsComparedAsNumbers(statement, state, numbered);
-        tokens(statement->predicate);
+        caseTokens(statement->predicate);
         node(statement->values);
         node(statement->defaultValue);
         return;
       }
       case AST_CASE_EXPR: {
         auto* branch = nodeAs<astNodeCaseExpr>(n);
-        tokens(branch->predicate);
+        caseTokens(branch->predicate);
         node(branch->body);
         return;
       }
