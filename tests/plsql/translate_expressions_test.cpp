@@ -238,6 +238,27 @@ const SoundCase kCases[] = {
      "  CASE \n  WHEN DECFLOAT(s) = 1 THEN\n  SET x = 1;\n  END CASE;\n\n"
      "  END@\n\n\n",
      ""},
+    // A handler's statements are written once for each of its conditions;
+    // its CASE statements compare as numbers in each alike, read once.
+    {"CaseStatementOfAHandlerComparedOnce", false,
+     "CREATE OR REPLACE PROCEDURE p(a VARCHAR2) IS\n"
+     "  s VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\n"
+     "BEGIN\n  x := 1;\nEXCEPTION\n  WHEN NO_DATA_FOUND OR TOO_MANY_ROWS THEN\n"
+     "    CASE s WHEN 1 THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
+     "    CASE n WHEN 1 THEN x := 1; WHEN '2' THEN x := 2; END CASE;\n"
+     "END;\n/\n",
+     "[1]\nCREATE OR REPLACE PROCEDURE p(\nIN a VARCHAR2(4096)) SPECIFIC p\nLANGUAGE SQL\n"
+     "  SYSZULINTERNAL_BLOCK: BEGIN\n"
+     "  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n  DECLARE x NUMBER;\n" +
+         kErrorVariables +
+         exitHandler("SQLSTATE 'UDNDF'",
+                     "\n  CASE DECFLOAT(s)\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN 2 THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+                     "  CASE n\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN DECFLOAT('2') THEN\n  SET x = 2;\n  END CASE;\n\n") +
+         exitHandler("SQLSTATE '21000'",
+                     "\n  CASE DECFLOAT(s)\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN 2 THEN\n  SET x = 2;\n  END CASE;\n\n\n"
+                     "  CASE n\n  WHEN 1 THEN\n  SET x = 1;\n  WHEN DECFLOAT('2') THEN\n  SET x = 2;\n  END CASE;\n\n") +
+         "  SET x = 1;\n" + kRoutineEnd,
+     ""},
     // In a query over a table the run creates, a name that no table's
     // column has and nothing in reach declares stays as written, though
     // another routine declares it a string; the column is still the
