@@ -236,7 +236,8 @@ struct WrittenWalk {
       }
       case AST_CASE: {
         auto* statement = nodeAs<astNodeCase>(n);
-        // Read once: a handler's statements are walked again for each condition.
+        // A handler's statements are walked once for each of its conditions:
+        // a selector written the first time is not read again.
         if (!rewritten.count(statement->predicate)) caseListsComparedAsNumbers(statement, state, numbered);
         caseTokens(statement->predicate);
         node(statement->values);
