@@ -229,10 +229,11 @@ TEST_F(GrammarTables, OnOrOffValueAndTheQuotedIdentifierSwitch) {
   ag_word b[3] = {0, 0, 0};
   scanner_setup(b);
   ASSERT_EQ(scanner_quoted_identifier(), 0);
-  auto* set_on = reinterpret_cast<gn_N_Set_Special_Syntax*>(
-      gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_on));
+  // The switch word goes up in the parser's value, beside the node's reference.
+  st_node* set_on = gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_on);
   EXPECT_EQ(scanner_quoted_identifier(), 1);
-  EXPECT_EQ(set_on->switch_word, 0);
+  EXPECT_EQ(gn_carry_word(set_on), 0);
+  EXPECT_NE(gn_carry_ref(set_on), 0u);
   gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_off);
   EXPECT_EQ(scanner_quoted_identifier(), 0);
 }
