@@ -492,3 +492,51 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
     EXPECT_NE(body.find(c.has), std::string::npos) << c.name << "\n" << body;
   }
 }
+
+// A 32-bit word that only constructors read travels in the parser's value
+// (gn_carry_pack) and its parent's constructor takes it from there
+// (gn_carry_word): not when a procedure reads it, nor when a constructor
+// hands the node out; a chain whose two ends cannot both carry the word
+// it copies keeps it in both, and stays a chain.
+TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* suffix;
+    const char* has;
+    const char* lacks;
+  } cases[] = {
+      {"carried", "select.ag", "", "", "Select_Items__Projection_List", "gn_carry_pack(self, gn_carried_flags.value)",
+       "self->flags"},
+      {"read_by_the_parent", "select.ag", "", "",
+       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
+       "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
+      {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n",
+       "  eval {\n    (void)$3->flags;\n    visit($3);\n", "Select_Items__Projection_List", "self->flags", "gn_carry"},
+      {"own_procedure_reads", "select.ag", "    visit($1);\n  }\n\n// lexeme: the statement's",
+       "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", "Select_Items__Projection_List",
+       "self->flags", "gn_carry"},
+      {"handed_out", "select.ag", "  ctor { $$->flags = $1->flags; }\n  eval {\n    state = gn_select_error_var",
+       "  ctor { $$->flags = $1->flags; (void)$$; }\n  eval {\n    state = gn_select_error_var",
+       "Select_Items__Projection_List", "self->flags", "gn_carry"},
+      {"chain_carries", "select.ag", "", "", "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+      {"chain_keeps", "expressions.ag", "  eval {\n    state = gn_call(stmt_record, state, STMT_KIND_SUBQUERY, $1->lexeme);\n",
+       "  eval {\n    (void)$4->flags;\n    state = gn_call(stmt_record, state, STMT_KIND_SUBQUERY, $1->lexeme);\n",
+       "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = grammar_copy(std::string("carry_") + c.name);
+    if (*c.from) replace_in(dir / c.file, c.from, c.to);
+    fs::path out = fs::path(QEN_TEST_TMP_DIR) / (std::string("carry_") + c.name + "_out");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    ProcessRun r = run(aggen_command(dir, out.string()));
+    ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
+    std::string body = constructor_body(read_file(out / "gn_select.cpp"), c.suffix);
+    ASSERT_FALSE(body.empty()) << c.name;
+    EXPECT_NE(body.find(c.has), std::string::npos) << c.name << "\n" << body;
+    EXPECT_EQ(body.find(c.lacks), std::string::npos) << c.name << "\n" << body;
+  }
+}
