@@ -453,7 +453,7 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
       {"copies", "select.ag", "", "", "Select_Through_Compute_By__Select_Through_Order_By", "  return v1;\n"},
       {"hands_down", "table_refs.ag", "", "", "Table_Reference__Table_With_Options", "  return v1;\n"},
       {"elsewhere", "select.ag", "nonterminal Select_Stmt_Front evaluated { in, out, lexeme lexeme, content flags }",
-       "nonterminal Select_Stmt_Front evaluated { in, out, content flags, lexeme lexeme }",
+       "nonterminal Select_Stmt_Front evaluated { in, out, text lexeme, content flags }",
        "Select_Through_Order_By__Select_Stmt_Front", "gn_alloc"},
       {"sets_a_constant", "table_refs.ag", "Table_Reference: Table_With_Options\n  ctor { $$->flags = $1->flags; }",
        "Table_Reference: Table_With_Options\n  ctor { $$->flags = EF_NONE; }", "Table_Reference__Table_With_Options",
@@ -497,7 +497,8 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
 // (gn_carry_pack) and its parent's constructor takes it from there
 // (gn_carry_word): not when a procedure reads it, nor when a constructor
 // hands the node out; a chain whose two ends cannot both carry the word
-// it copies keeps it in both, and stays a chain.
+// it copies keeps it in both, and stays a chain. Every node's value is its
+// 32-bit reference and the word it carries, if any.
 TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
   struct Case {
     const char* name;
@@ -514,14 +515,21 @@ TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
        "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
        "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
       {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n",
-       "  eval {\n    (void)$3->flags;\n    visit($3);\n", "Select_Items__Projection_List", "self->flags", "gn_carry"},
+       "  eval {\n    (void)$3->flags;\n    visit($3);\n", "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
       {"own_procedure_reads", "select.ag", "    visit($1);\n  }\n\n// lexeme: the statement's",
        "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", "Select_Items__Projection_List",
-       "self->flags", "gn_carry"},
+       "self->flags", "gn_carried_flags"},
       {"handed_out", "select.ag", "  ctor { $$->flags = $1->flags; }\n  eval {\n    state = gn_select_error_var",
        "  ctor { $$->flags = $1->flags; (void)$$; }\n  eval {\n    state = gn_select_error_var",
-       "Select_Items__Projection_List", "self->flags", "gn_carry"},
+       "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
       {"chain_carries", "select.ag", "", "", "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+      // The statement's chain keeps its lexeme in the node and hands the
+      // query block's flags up in the value, which its parent ignores.
+      {"chain_parent_carries_none", "select.ag", "", "", "Select_Through_Order_By__Select_Stmt_Front", "  return v1;\n",
+       "gn_alloc"},
+      {"chain_child_carries", "select.ag", "", "",
+       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
+       "gn_carry_pack(self, gn_carried_flags.value)", "self->flags"},
       {"chain_keeps", "expressions.ag", "  eval {\n    state = gn_call(stmt_record, state, STMT_KIND_SUBQUERY, $1->lexeme);\n",
        "  eval {\n    (void)$4->flags;\n    state = gn_call(stmt_record, state, STMT_KIND_SUBQUERY, $1->lexeme);\n",
        "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},

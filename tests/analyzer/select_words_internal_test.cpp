@@ -59,10 +59,9 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
                    "Normal_Projection_List Star_Projection_Item", "Where_Clause WHERE_KW Predicate_Expr"};
   parse("select a + 1, @@error", p);
   ASSERT_EQ(p.found.size(), 7u);
-  // Column and literal (16 | 2), @@error (264), no FROM: EF_NONE.
-  // The optional clauses' own flags go up in the parser's value: their
-  // nodes keep none.
-  EXPECT_EQ(p.found[0][1], 16 | 2 | 264 | 1);
+  // The query block's flags and the optional clauses' go up in the
+  // parser's value: their nodes keep none. The block keeps its SELECT.
+  EXPECT_EQ(p.found[0], W{0});
   EXPECT_EQ(p.found[1], W{});
 
   // The empty clauses of a subquery give EF_NONE (beside the constant, in

@@ -1013,10 +1013,11 @@ class Grammar {
         handed[from] = to;
       }
     }
-    // Both values carry a word, the one copied from the other, or neither.
+    // A word A carries is the one B's value carries; a parent of an A that
+    // carries nothing ignores what B's value carries.
     auto ca = carried.find(a.name), cb = carried.find(b.name);
-    if ((ca != carried.end()) != (cb != carried.end())) return false;
     if (ca != carried.end()) {
+      if (cb == carried.end()) return false;
       auto c = copies.find(ca->second);
       if (c == copies.end() || c->second != cb->second) return false;
       copies.erase(c);
@@ -1070,10 +1071,10 @@ class Grammar {
 
   // ---- words carried in the parser's value ----------------------------
   //
+  // Every node's value names it in 32 bits and has 32 more (gn_carry_pack).
   // A 32-bit word that no procedure reads, only constructors (its own
-  // nonterminal's and its parents'), need not stay in the node: the
-  // parser's value names the node in 32 bits and carries the word in the
-  // other 32 (gn_carry_pack), and the parent's constructor reads it there.
+  // nonterminal's and its parents'), need not stay in the node: the value
+  // carries it there, and the parent's constructor reads it from the value.
   // One word a nonterminal; not for nodes kept in place (their value is
   // full), the nonterminals that constructors evaluate, or the start
   // symbol, whose value leaves the parser. A node handed to anything but
@@ -1099,11 +1100,30 @@ class Grammar {
         }
       }
     }
-    // The chains as they are without carried words: a chain stays one
-    // only if both its ends carry the word it copies, or neither does.
-    std::vector<const Production*> chains;
-    for (auto& p : productions)
-      if (hands_on(p)) chains.push_back(&p);
+    // The chains as they are without carried words, with the words each
+    // copies from its child. A word of one end that stays in the node stays
+    // in the other's too, where the chain's node keeps it for both.
+    std::vector<std::pair<const Production*, std::vector<std::pair<std::string, std::string>>>> chains;
+    for (auto& p : productions) {
+      if (!hands_on(p)) continue;
+      std::vector<std::pair<std::string, std::string>> copies;
+      const Block& ctor = p.ctor.present ? p.ctor : nonterminals.at(p.lhs).default_ctor;
+      for (auto& st : statements(ctor.code)) {
+        std::string to, from;
+        if (word_copy(st, true, &to, &from)) copies.push_back({to, from});
+      }
+      chains.push_back({&p, copies});
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& [p, copies] : chains)
+        for (auto& [to, from] : copies) {
+          bool a = read_later.count({p->lhs, to}) != 0, b = read_later.count({p->rhs[0], from}) != 0;
+          if (a == b) continue;
+          read_later.insert(a ? std::make_pair(p->rhs[0], from) : std::make_pair(p->lhs, to));
+          changed = true;
+        }
+    }
     for (auto& [name, nt] : nonterminals) {
       if (values.count(name) || constructor_evaluated(name) || name == "Real_Goal" || read_later.count({name, ""}))
         continue;
@@ -1113,23 +1133,17 @@ class Grammar {
           break;
         }
     }
+    // A chain stays one where its ends carry the word it copies, or the
+    // parent carries none of them (its parent ignores what the value carries).
     for (bool changed = true; changed;) {
       changed = false;
-      for (const Production* p : chains) {
-        auto ca = carried.find(p->lhs), cb = carried.find(p->rhs[0]);
-        if (ca == carried.end() && cb == carried.end()) continue;
-        bool copied = false;
-        const Block& ctor = p->ctor.present ? p->ctor : nonterminals.at(p->lhs).default_ctor;
-        for (auto& s : statements(ctor.code)) {
-          std::string to, from;
-          if (ca != carried.end() && cb != carried.end() && word_copy(s, true, &to, &from))
-            copied |= to == ca->second && from == cb->second;
+      for (auto& [p, copies] : chains)
+        for (auto& [to, from] : copies) {
+          bool a = carries(p->lhs, to), b = carries(p->rhs[0], from);
+          if (a == b) continue;
+          carried.erase(a ? p->lhs : p->rhs[0]);
+          changed = true;
         }
-        if (copied) continue;
-        carried.erase(p->lhs);
-        carried.erase(p->rhs[0]);
-        changed = true;
-      }
     }
   }
 
@@ -1376,12 +1390,15 @@ class Grammar {
     for (size_t k = 0; k < p.rhs.size(); ++k) {
       Slot s = child_slot(p, k);
       std::string v = "v" + std::to_string(k + 1);
-      auto in_value = carried.find(s.symbol);
-      if (in_value != carried.end() && (s.kind == SlotKind::Node || s.kind == SlotKind::Passed)) {
-        // The value names the node in its low half and carries the word.
-        const Nonterminal& child = nonterminals.at(s.symbol);
-        c << "  [[maybe_unused]] const " << word_type(in_value->second, child.int_words, child.word_kinds) << " "
-          << carried_name((int)k + 1, in_value->second) << "{gn_carry_word(" << v << ")};\n";
+      if (s.kind == SlotKind::Node || s.kind == SlotKind::Passed) {
+        // The value names the node in its low half and carries its word, if
+        // any, in the high half.
+        auto in_value = carried.find(s.symbol);
+        if (in_value != carried.end()) {
+          const Nonterminal& child = nonterminals.at(s.symbol);
+          c << "  [[maybe_unused]] const " << word_type(in_value->second, child.int_words, child.word_kinds) << " "
+            << carried_name((int)k + 1, in_value->second) << "{gn_carry_word(" << v << ")};\n";
+        }
         if (s.kind == SlotKind::Node)
           c << "  self->" << s.name << ".at = gn_carry_ref(" << v << ");\n";
         else
@@ -1389,16 +1406,12 @@ class Grammar {
             << "*>(gn_node_at(gn_carry_ref(" << v << ")));\n";
         continue;
       }
-      if (s.kind == SlotKind::Node)
-        c << "  self->" << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
-      else if (s.kind == SlotKind::Lexeme)
+      if (s.kind == SlotKind::Lexeme)
         c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
       else if (s.kind == SlotKind::Inline)
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
       else if (s.kind == SlotKind::Local)
         c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
-      else if (s.kind == SlotKind::Passed)
-        c << "  [[maybe_unused]] auto* " << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
       else if (s.kind == SlotKind::Token)
         c << "  [[maybe_unused]] gn_leaf " << s.name << ";\n  " << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
     }
@@ -1412,7 +1425,7 @@ class Grammar {
     else if (carry != carried.end())
       c << "  return gn_carry_pack(self, " << carried_name(0, carry->second) << ".value);\n}\n";
     else
-      c << "  return reinterpret_cast<st_node*>(self);\n}\n";
+      c << "  return gn_carry_pack(self, 0);\n}\n";
   }
 
   std::string area_source(const AreaFile& area, const std::string& outdir) const {
