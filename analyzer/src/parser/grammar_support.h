@@ -103,7 +103,10 @@ inline void gn_value_unpack(Node& slot, st_node* value) {
  * its node's reference in the low 32 bits, the word in the high 32, so
  * that the node need not keep it. */
 inline st_node* gn_carry_pack(const void* node, int32_t word) {
-  uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(word)) << 32) | gn_ref_of(node);
+  // A constructor's node comes from gn_alloc or gn_shared_node, both inside
+  // the stretch and never null: no check is needed to name it.
+  uint64_t distance = reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(gn_space::start());
+  uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(word)) << 32) | (distance >> 2);
   return reinterpret_cast<st_node*>(static_cast<uintptr_t>(v));
 }
 inline uint32_t gn_carry_ref(const st_node* value) {
