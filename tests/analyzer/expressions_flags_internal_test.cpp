@@ -48,15 +48,8 @@ struct Query {
 ag_word flags_of(const st_node* n, const std::string& lhs) {
   if (lhs == "Gen_Expression") return reinterpret_cast<const gn_N_Gen_Expression*>(n)->flags;
   if (lhs == "Predicate_Expr") return reinterpret_cast<const gn_N_Predicate_Expr*>(n)->flags;
-  if (lhs == "Function_Call") return reinterpret_cast<const gn_N_Function_Call*>(n)->flags;
   if (lhs == "Constant_Lexeme") return reinterpret_cast<const gn_N_Constant_Lexeme*>(n)->flags;
   if (lhs == "Aggregate_Expression") return reinterpret_cast<const gn_N_Aggregate_Expression*>(n)->flags;
-  if (lhs == "Sub_Query") return reinterpret_cast<const gn_N_Sub_Query*>(n)->flags;
-  if (lhs == "Else_Expr_Option") return reinterpret_cast<const gn_N_Else_Expr_Option*>(n)->flags;
-  if (lhs == "Convert_Style_Option") return reinterpret_cast<const gn_N_Convert_Style_Option*>(n)->flags;
-  if (lhs == "Optional_One_Func_Arg") return reinterpret_cast<const gn_N_Optional_One_Func_Arg*>(n)->flags;
-  if (lhs == "Datepart_And_Two_Func_Args")
-    return reinterpret_cast<const gn_N_Datepart_And_Two_Func_Args*>(n)->flags;
   ADD_FAILURE() << "no flags reader for " << lhs;
   return -1;
 }
@@ -174,11 +167,11 @@ TEST(ExpressionsFlags, ErrorFormsGiveNone) {
 
 TEST(ExpressionsFlags, SubqueryCarriesItsClauses) {
   // The select item and the four clauses (a table reference and an empty
-  // clause give EF_NONE); the enclosing expression sees only EF_SUBQUERY.
-  EXPECT_FLAGS(analyse("return (select @v from t where a = 0)", "Sub_Query"), 4 | 1 | 16 | 514);
+  // clause give EF_NONE), seen in the predicate around the subquery; the
+  // enclosing expression sees only EF_SUBQUERY.
+  EXPECT_FLAGS(pred("a in (select @v from t where a = 0)"), 16 | 4 | 1 | 16 | 514);
   EXPECT_FLAGS(analyse("return (select @v from t where a = 0)", "Gen_Expression"), 32);
-  EXPECT_FLAGS(analyse("return (select max(a) from t group by b having getdate() > 1)", "Sub_Query"),
-               64 | 16 | 1 | 128 | 1024 | 2);
+  EXPECT_FLAGS(pred("a in (select max(a) from t group by b having getdate() > 1)"), 16 | 64 | 16 | 1 | 128 | 1024 | 2);
   EXPECT_FLAGS(analyse("if a in (select b from t) return", "Predicate_Expr"), 16 | 16 | 1);
   EXPECT_FLAGS(analyse("if a > any (select @@error) return", "Predicate_Expr"), 16 | 264 | 1);
   EXPECT_FLAGS(analyse("if exists (select a from t) return", "Predicate_Expr"), 16 | 1);
@@ -202,33 +195,34 @@ TEST(ExpressionsFlags, Predicates) {
   EXPECT_FLAGS(pred("update(a)"), 1);
 }
 
+// A call's own flags go up in the parser's value, not in its node: the
+// expression around it shows them, with EF_FUNCTION for a call.
 TEST(ExpressionsFlags, BuiltInCalls) {
-  EXPECT_FLAGS(analyse("return getdate()", "Function_Call"), EF_DATE_FUNC);
-  EXPECT_FLAGS(analyse("return getutcdate()", "Function_Call"), 1024);
-  EXPECT_FLAGS(analyse("return current_date()", "Function_Call"), 1024);
-  EXPECT_FLAGS(analyse("return current_time()", "Function_Call"), 1024);
-  EXPECT_FLAGS(analyse("return pi()", "Function_Call"), EF_NONE);
-  EXPECT_FLAGS(analyse("return db_name()", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return abs(a)", "Function_Call"), 16);
-  EXPECT_FLAGS(analyse("return user", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return syb_identity", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return identity(10)", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return identity(@n)", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return newid()", "Function_Call"), 1);
-  EXPECT_FLAGS(analyse("return newid(@v)", "Function_Call"), 4);
-  EXPECT_FLAGS(analyse("return stuff(a, 1, @v, 'x')", "Function_Call"), 16 | 2 | 4);
-  EXPECT_FLAGS(analyse("return substring(a, 1, @v)", "Function_Call"), 16 | 2 | 4);
-  EXPECT_FLAGS(analyse("return str(a, 1)", "Function_Call"), 16 | 2);
-  EXPECT_FLAGS(analyse("return data_pages(1, a, @v, 2)", "Function_Call"), 2 | 16 | 4);
-  EXPECT_FLAGS(analyse("return pagesize(a)", "Function_Call"), 16);
+  EXPECT_FLAGS(expr("getdate()"), EF_DATE_FUNC | EF_FUNCTION);
+  EXPECT_FLAGS(expr("getutcdate()"), 1024 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("current_date()"), 1024 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("current_time()"), 1024 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("pi()"), EF_NONE | EF_FUNCTION);
+  EXPECT_FLAGS(expr("db_name()"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("abs(a)"), 16 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("user"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("syb_identity"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("identity(10)"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("identity(@n)"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("newid()"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("newid(@v)"), 4 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("stuff(a, 1, @v, 'x')"), 16 | 2 | 4 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("substring(a, 1, @v)"), 16 | 2 | 4 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("str(a, 1)"), 16 | 2 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("data_pages(1, a, @v, 2)"), 2 | 16 | 4 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("pagesize(a)"), 16 | EF_FUNCTION);
   // The date part adds nothing; a nested date function keeps its flag.
-  EXPECT_FLAGS(analyse("return dateadd(dd, 1, getdate())", "Function_Call"), 2 | 128 | 1024);
-  EXPECT_FLAGS(analyse("return datepart(yy, a)", "Function_Call"), 16);
-  EXPECT_FLAGS(analyse("return dateadd(dd, 1, getdate())", "Datepart_And_Two_Func_Args"), 2 | 128 | 1024);
-  EXPECT_FLAGS(analyse("return convert(int, a)", "Convert_Style_Option"), 1);
-  EXPECT_FLAGS(analyse("return convert(char(10), a, 101)", "Convert_Style_Option"), 2);
-  EXPECT_FLAGS(analyse("return list_appcontext()", "Optional_One_Func_Arg"), 1);
-  EXPECT_FLAGS(analyse("return case a when 1 then 2 end", "Else_Expr_Option"), 1);
+  EXPECT_FLAGS(expr("dateadd(dd, 1, getdate())"), 2 | 128 | 1024 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("datepart(yy, a)"), 16 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("convert(int, a)"), 16 | 1);
+  EXPECT_FLAGS(expr("convert(char(10), a, 101)"), 16 | 2);
+  EXPECT_FLAGS(expr("list_appcontext()"), 1 | EF_FUNCTION);
+  EXPECT_FLAGS(expr("case a when 1 then 2 end"), 16 | 2 | 1);
 }
 
 TEST(ExpressionsCounters, ExpressionNodesAndCalls) {

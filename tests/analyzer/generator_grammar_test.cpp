@@ -435,6 +435,37 @@ TEST(GeneratorGrammar, RefusesMalformedWriting) {
   }
 }
 
+// A constructor generated from a copy of the grammar with from replaced by
+// to in file (nothing replaced when from is empty): the production's of
+// suffix, in file's area, has has and lacks lacks (when given).
+struct ConstructorCase {
+  const char* name;
+  const char* file;
+  const char* from;
+  const char* to;
+  const char* suffix;
+  const char* has;
+  const char* lacks = "";
+};
+
+void check_constructor(const std::string& prefix, const ConstructorCase& c) {
+  std::string name = prefix + c.name;
+  fs::path dir = grammar_copy(name);
+  if (*c.from) replace_in(dir / c.file, c.from, c.to);
+  fs::path out = fs::path(QEN_TEST_TMP_DIR) / (name + "_out");
+  fs::remove_all(out);
+  fs::create_directories(out);
+  ProcessRun r = run(aggen_command(dir, out.string()));
+  ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
+  std::string area = std::string(c.file).substr(0, std::string(c.file).size() - 3);
+  std::string body = constructor_body(read_file(out / ("gn_" + area + ".cpp")), c.suffix);
+  ASSERT_FALSE(body.empty()) << name;
+  EXPECT_NE(body.find(c.has), std::string::npos) << name << "\n" << body;
+  if (*c.lacks) {
+    EXPECT_EQ(body.find(c.lacks), std::string::npos) << name << "\n" << body;
+  }
+}
+
 // A chain production makes no node of its own ("return v1;") only when its
 // node and its child's cannot be told apart: its words copied from or
 // handed down to words of the child that lie at the same places, nothing
@@ -442,18 +473,11 @@ TEST(GeneratorGrammar, RefusesMalformedWriting) {
 // 32-bit word whose productions keep only tokens is kept in its parent's
 // slot (gn_value_pack); a constructor that hands its node out keeps a node.
 TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThemApart) {
-  struct Case {
-    const char* name;
-    const char* file;  // the area edited, and the one of the production
-    const char* from;
-    const char* to;
-    const char* suffix;
-    const char* has;
-  } cases[] = {
+  const ConstructorCase cases[] = {
       {"copies", "select.ag", "", "", "Select_Through_Compute_By__Select_Through_Order_By", "  return v1;\n"},
       {"hands_down", "table_refs.ag", "", "", "Table_Reference__Table_With_Options", "  return v1;\n"},
       {"elsewhere", "select.ag", "nonterminal Select_Stmt_Front evaluated { in, out, lexeme lexeme, content flags }",
-       "nonterminal Select_Stmt_Front evaluated { in, out, content flags, lexeme lexeme }",
+       "nonterminal Select_Stmt_Front evaluated { in, out, text lexeme, content flags }",
        "Select_Through_Order_By__Select_Stmt_Front", "gn_alloc"},
       {"sets_a_constant", "table_refs.ag", "Table_Reference: Table_With_Options\n  ctor { $$->flags = $1->flags; }",
        "Table_Reference: Table_With_Options\n  ctor { $$->flags = EF_NONE; }", "Table_Reference__Table_With_Options",
@@ -478,17 +502,40 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
        "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; (void)$$; }",
        "Name_Or_Id_Usual__NAME", "gn_alloc"},
   };
-  for (const Case& c : cases) {
-    fs::path dir = grammar_copy(std::string("chain_") + c.name);
-    if (*c.from) replace_in(dir / c.file, c.from, c.to);
-    fs::path out = fs::path(QEN_TEST_TMP_DIR) / (std::string("chain_") + c.name + "_out");
-    fs::remove_all(out);
-    fs::create_directories(out);
-    ProcessRun r = run(aggen_command(dir, out.string()));
-    ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
-    std::string area = std::string(c.file).substr(0, std::string(c.file).size() - 3);
-    std::string body = constructor_body(read_file(out / ("gn_" + area + ".cpp")), c.suffix);
-    ASSERT_FALSE(body.empty()) << c.name;
-    EXPECT_NE(body.find(c.has), std::string::npos) << c.name << "\n" << body;
-  }
+  for (const ConstructorCase& c : cases) check_constructor("chain_", c);
+}
+
+// A 32-bit word that only constructors read travels in the parser's value
+// (gn_carry_pack) and its parent's constructor takes it from there
+// (gn_carry_word): not when a procedure reads it, nor when a constructor
+// hands the node out; a chain whose two ends cannot both carry the word
+// it copies keeps it in both, and stays a chain. Every node's value is its
+// 32-bit reference and the word it carries, if any.
+TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
+  const ConstructorCase cases[] = {
+      {"carried", "select.ag", "", "", "Select_Items__Projection_List", "gn_carry_pack(self, gn_carried_flags.value)",
+       "self->flags"},
+      {"read_by_the_parent", "select.ag", "", "",
+       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
+       "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
+      {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n",
+       "  eval {\n    (void)$3->flags;\n    visit($3);\n", "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
+      {"own_procedure_reads", "select.ag", "    visit($1);\n  }\n\n// lexeme: the statement's",
+       "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", "Select_Items__Projection_List",
+       "self->flags", "gn_carried_flags"},
+      {"handed_out", "select.ag", "  ctor { $$->flags = $1->flags; }\n  eval {\n    state = gn_select_error_var",
+       "  ctor { $$->flags = $1->flags; (void)$$; }\n  eval {\n    state = gn_select_error_var",
+       "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
+      {"chain_carries", "select.ag", "", "", "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+      // The statement's chain keeps its lexeme in the node and hands the
+      // query block's flags up in the value, which its parent ignores.
+      {"chain_parent_carries_none", "select.ag", "", "", "Select_Through_Order_By__Select_Stmt_Front", "  return v1;\n",
+       "gn_alloc"},
+      {"chain_child_carries", "select.ag", "", "",
+       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
+       "gn_carry_pack(self, gn_carried_flags.value)", "self->flags"},
+      {"chain_keeps", "select.ag", "    visit($4);\n    visit($5);\n", "    (void)$4->flags;\n    visit($4);\n    visit($5);\n",
+       "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+  };
+  for (const ConstructorCase& c : cases) check_constructor("carry_", c);
 }

@@ -93,8 +93,9 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   k = find_production("Opt_Where_Clause ;");
   ASSERT_GE(k, 0);
   EXPECT_EQ(gn_production_shapes[k].child_count, 0);
-  // in and out are no words of the node; lexeme numbers and flags are 32
-  // bits wide, records a pointer's width.
+  // in and out are no words of the node; lexeme numbers are 32 bits wide,
+  // records a pointer's width; the flags, which only the parent's
+  // constructor reads, go up in the parser's value.
   k = find_production("Select_Through_Having SELECT_KW Opt_All_Or_Distinct Select_Items From_Through_Having ;");
   ASSERT_GE(k, 0);
   const gn_shape& select = gn_production_shapes[k];
@@ -102,7 +103,7 @@ TEST_F(GrammarTables, DescriptorsOfProductionsAndTerminals) {
   EXPECT_STREQ(gn_slot_name(gn_shape_words(&select)), "lexeme");
   EXPECT_EQ(gn_shape_words(&select)[0].kind, GN_SLOT_INT);
   EXPECT_STREQ(gn_slot_name(gn_shape_words(&select) + 1), "flags");
-  EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_INT);
+  EXPECT_EQ(gn_shape_words(&select)[1].kind, GN_SLOT_NONE);
   // The SELECT keyword's lexeme is the lexeme word: the token keeps no slot.
   EXPECT_EQ(gn_shape_children(&select)[0].kind, GN_SLOT_NONE);
   // DISTINCT is read by no procedure; the select items are visited.
@@ -202,7 +203,8 @@ TEST_F(GrammarTables, ConstructorsNeverKeepTheErrorValue) {
   gn_dproc_LPAR(&ctx_, &lpar);
   gn_dproc_RPAR(&ctx_, &rpar);
   st_node* bogus = lpar;  // whatever the parser's value stack held
-  st_node* n = gn_new_Gen_Expression__LPAR_error_RPAR(&ctx_, lpar, bogus, rpar);
+  // The value names the node in its low 32 bits.
+  st_node* n = gn_node_at(gn_carry_ref(gn_new_Gen_Expression__LPAR_error_RPAR(&ctx_, lpar, bogus, rpar)));
   auto* node = reinterpret_cast<gn_P_Gen_Expression__LPAR_error_RPAR*>(n);
   EXPECT_STREQ(gn_production_descriptors[n->production].text, "Gen_Expression LPAR error RPAR ;");
   // The node is its production and its flags word: no slot for the error
@@ -229,10 +231,11 @@ TEST_F(GrammarTables, OnOrOffValueAndTheQuotedIdentifierSwitch) {
   ag_word b[3] = {0, 0, 0};
   scanner_setup(b);
   ASSERT_EQ(scanner_quoted_identifier(), 0);
-  auto* set_on = reinterpret_cast<gn_N_Set_Special_Syntax*>(
-      gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_on));
+  // The switch word goes up in the parser's value, beside the node's reference.
+  st_node* set_on = gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_on);
   EXPECT_EQ(scanner_quoted_identifier(), 1);
-  EXPECT_EQ(set_on->switch_word, 0);
+  EXPECT_EQ(gn_carry_word(set_on), 0);
+  EXPECT_NE(gn_carry_ref(set_on), 0u);
   gn_new_Set_Special_Syntax__QUOTED_IDENTIFIER_ID_On_Or_Off(&ctx_, word, v_off);
   EXPECT_EQ(scanner_quoted_identifier(), 0);
 }

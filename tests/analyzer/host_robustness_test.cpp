@@ -192,11 +192,11 @@ TEST(HostRobustness, MemoryRunningOutInTheAnalysisLeavesTheReportAsItWas) {
 
 TEST(HostRobustness, ATreeOutgrowingTheNodeStretchEndsAsMemoryRunningOutDoes) {
   if (!qen_test::works("prlimit --version") || qen_test::sanitized()) GTEST_SKIP() << "needs prlimit and a build without sanitizers";
-  // Under 400 MB of address space the node stretch is 64 MiB; the tree of
-  // 300,000 SELECTs in one batch takes some 72 MiB.
+  // Under 400 MB of address space the node stretch is 64 MiB, which the
+  // tree of 400,000 SELECTs in one batch outgrows.
   std::string in = tmp_path("robust_stretch.sql");
   std::string source;
-  for (int i = 0; i < 300000; ++i) source += "select * from t where x = " + std::to_string(i) + "\n";
+  for (int i = 0; i < 400000; ++i) source += "select * from t where x = " + std::to_string(i) + "\n";
   write_file(in, source);
   HostRun r = run("-o - " + shell_quote(in), "prlimit --as=400000000");
   EXPECT_EQ(r.status, 2);

@@ -112,7 +112,8 @@ void note(const st_node* n) {
     auto* t = reinterpret_cast<const gn_N_Table_Options*>(n);
     out.push_back("Table_Options: " + std::to_string(t->lock_hint) + " " + std::to_string(t->table_hint));
   } else if (starts_with(d, "Table_With_Options ")) {
-    out.push_back("Table_With_Options: " + std::to_string(reinterpret_cast<const gn_N_Table_With_Options*>(n)->flags));
+    // Its content flags go up in the parser's value: the node keeps none.
+    out.push_back("Table_With_Options");
   }
 }
 
@@ -210,12 +211,12 @@ TEST(NamesRecords, HintFlagsOfTableOptions) {
   Lines l = only(parse("select * from a x, b holdlock, c (index i), d y (index i) noholdlock, e (1), f"),
                  "Table_");
   // Every table reference by name has the flags word EF_NONE.
-  EXPECT_EQ(l, (Lines{"Table_With_Options: 1", "Table_Name: {||a} 0 []", "Table_Options: 0 0",
-                      "Table_With_Options: 1", "Table_Name: {||b} 0 []", "Table_Options: 1 0",
-                      "Table_With_Options: 1", "Table_Name: {||c} 0 []", "Table_Options: 0 1",
-                      "Table_Name: {||i} 0 []", "Table_With_Options: 1", "Table_Name: {||d} 0 []",
-                      "Table_Options: 1 1", "Table_Name: {||i} 0 []", "Table_With_Options: 1",
-                      "Table_Name: {||e} 0 []", "Table_Options: 0 1", "Table_With_Options: 1",
+  EXPECT_EQ(l, (Lines{"Table_With_Options", "Table_Name: {||a} 0 []", "Table_Options: 0 0",
+                      "Table_With_Options", "Table_Name: {||b} 0 []", "Table_Options: 1 0",
+                      "Table_With_Options", "Table_Name: {||c} 0 []", "Table_Options: 0 1",
+                      "Table_Name: {||i} 0 []", "Table_With_Options", "Table_Name: {||d} 0 []",
+                      "Table_Options: 1 1", "Table_Name: {||i} 0 []", "Table_With_Options",
+                      "Table_Name: {||e} 0 []", "Table_Options: 0 1", "Table_With_Options",
                       "Table_Name: {||f} 0 []"}));
 }
 

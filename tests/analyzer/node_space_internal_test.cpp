@@ -77,10 +77,10 @@ TEST(NodeSpaceDeath, ANodeOutsideTheStretchEndsTheProcess) {
 // Children take 4 bytes: the nodes of a one-line SELECT.
 TEST(NodeSpace, NodesOfASelectTakeFourBytesPerChild) {
   EXPECT_EQ(sizeof(gn_P_Stmt_Sequence__Stmt_Sequence_One_Stmt), 16u);  // and a switch word
-  EXPECT_EQ(sizeof(gn_P_Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having), 20u);
+  EXPECT_EQ(sizeof(gn_P_Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having), 16u);
   EXPECT_EQ(sizeof(gn_P_Predicate_Expr__Gen_Expression_Rel_Op_Gen_Expression), 24u);
   EXPECT_EQ(sizeof(gn_P_Where_Clause__WHERE_KW_Predicate_Expr), 16u);
-  EXPECT_EQ(sizeof(gn_P_Dml_Stmt__Select_Stmt), 12u);
+  EXPECT_EQ(sizeof(gn_P_Dml_Stmt__Select_Stmt), 8u);  // its switch word goes up in the parser's value
 }
 
 // Threads cut nodes of their own arenas and give chunks back at once.

@@ -59,17 +59,20 @@ TEST(SelectWords, ContentFlagsOfListsAndClauses) {
                    "Normal_Projection_List Star_Projection_Item", "Where_Clause WHERE_KW Predicate_Expr"};
   parse("select a + 1, @@error", p);
   ASSERT_EQ(p.found.size(), 7u);
-  // Column and literal (16 | 2), @@error (264), no FROM: EF_NONE.
-  EXPECT_EQ(p.found[0][1], 16 | 2 | 264 | 1);
-  EXPECT_EQ(p.found[1], W{1});
+  // The query block's flags and the optional clauses' go up in the
+  // parser's value: their nodes keep none. The block keeps its SELECT.
+  EXPECT_EQ(p.found[0], W{0});
+  EXPECT_EQ(p.found[1], W{});
 
-  // The empty clauses of a subquery give EF_NONE; a star list gives it too.
+  // The empty clauses of a subquery give EF_NONE (beside the constant, in
+  // the WHERE that holds it); a star list gives it too.
   parse("select * where exists (select 1)", p);
-  EXPECT_EQ(p.found[1], W{1});
+  EXPECT_EQ(p.found[1], W{});
   EXPECT_EQ(p.found[2], W{1});
-  EXPECT_EQ(p.found[3], W{1});
-  EXPECT_EQ(p.found[4], W{1});
+  EXPECT_EQ(p.found[3], W{});
+  EXPECT_EQ(p.found[4], W{});
   EXPECT_EQ(p.found[5], W{1});
+  EXPECT_EQ(p.found[6], W{2 | 1});
 
   // WHERE copies its predicate's flags: a date function marks it.
   parse("select a from t where b > getdate()", p);
@@ -91,12 +94,11 @@ TEST(SelectWords, SelectLexemeGoesUpAndFromLexemeGoesDown) {
   // SELECT makes no nodes: its node is the statement's); the list below FROM holds
   // the FROM keyword from construction on (a list of one table is the node
   // of that table's name, where the chain above it makes no nodes of its
-  // own); GROUP keeps its keyword beside
-  // the flags of its list (a column).
+  // own); GROUP keeps its keyword. Their flags go up in the parser's value.
   ASSERT_FALSE(p.found[0].empty());
   EXPECT_EQ(p.found[0][0], select_kw);
-  EXPECT_EQ(p.found[2], (W{1, p.lexemes[0]}));
-  EXPECT_EQ(p.found[3], (W{16, group_kw}));
+  EXPECT_EQ(p.found[2], (W{p.lexemes[0]}));
+  EXPECT_EQ(p.found[3], (W{group_kw}));
 }
 
 TEST(SelectWords, HintPlanCursorAndOptionFlags) {

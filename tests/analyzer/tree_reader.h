@@ -68,11 +68,13 @@ inline std::vector<tree_child> children_of(const st_node* n) {
   return out;
 }
 
-// The node's words as declared (in and out left out), then its local words.
+// The node's words as declared (in and out left out), then its local words;
+// a word the parser's value carried instead of the node is left out too.
 inline std::vector<ag_word> words_of(const st_node* n) {
   std::vector<ag_word> out;
   const gn_shape& shape = shape_of(n);
-  for (int i = 0; i < shape.word_count; ++i) out.push_back(slot_word(n, gn_shape_words(&shape)[i]));
+  for (int i = 0; i < shape.word_count; ++i)
+    if (gn_shape_words(&shape)[i].kind != GN_SLOT_NONE) out.push_back(slot_word(n, gn_shape_words(&shape)[i]));
   return out;
 }
 

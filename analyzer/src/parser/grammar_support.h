@@ -99,6 +99,23 @@ inline void gn_value_unpack(Node& slot, st_node* value) {
   memcpy(&slot, &value, sizeof slot);
 }
 
+/* The value of a nonterminal that carries a word only constructors read:
+ * its node's reference in the low 32 bits, the word in the high 32, so
+ * that the node need not keep it. */
+inline st_node* gn_carry_pack(const void* node, int32_t word) {
+  // A constructor's node comes from gn_alloc or gn_shared_node, both inside
+  // the stretch and never null: no check is needed to name it.
+  uint64_t distance = reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(gn_space::start());
+  uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(word)) << 32) | (distance >> 2);
+  return reinterpret_cast<st_node*>(static_cast<uintptr_t>(v));
+}
+inline uint32_t gn_carry_ref(const st_node* value) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value));
+}
+inline ag_word gn_carry_word(const st_node* value) {
+  return static_cast<ag_word>(static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(value) >> 32)));
+}
+
 /* A new node of the parse's arena (node_space.h); a constructor called
  * outside analyzer_parse takes the thread's arena. */
 template <class Node>

@@ -654,7 +654,13 @@ class Grammar {
   bool stores_state(const Nonterminal& nt) const { return nt.evaluated && constructor_evaluated(nt.name); }
 
   bool stored(const Nonterminal& nt, const std::string& w) const {
-    return (w != "in" && w != "out") || stores_state(nt);
+    return ((w != "in" && w != "out") || stores_state(nt)) && !carries(nt.name, w);
+  }
+
+  // Whether the nonterminal's value carries the word instead of its nodes.
+  bool carries(const std::string& nt, const std::string& w) const {
+    auto it = carried.find(nt);
+    return it != carried.end() && it->second == w;
   }
 
   // The C++ type of a word: a word declared with a kind is typed, so that
@@ -1007,6 +1013,15 @@ class Grammar {
         handed[from] = to;
       }
     }
+    // A word A carries is the one B's value carries; a parent of an A that
+    // carries nothing ignores what B's value carries.
+    auto ca = carried.find(a.name), cb = carried.find(b.name);
+    if (ca != carried.end()) {
+      if (cb == carried.end()) return false;
+      auto c = copies.find(ca->second);
+      if (c == copies.end() || c->second != cb->second) return false;
+      copies.erase(c);
+    }
     auto pa = head_places(a), pb = head_places(b);
     if (copies.size() + handed.size() != pa.size()) return false;
     for (auto& [x, at] : pa) {
@@ -1051,6 +1066,84 @@ class Grammar {
           changed = true;
         }
       }
+    }
+  }
+
+  // ---- words carried in the parser's value ----------------------------
+  //
+  // Every node's value names it in 32 bits and has 32 more (gn_carry_pack).
+  // A 32-bit word that no procedure reads, only constructors (its own
+  // nonterminal's and its parents'), need not stay in the node: the value
+  // carries it there, and the parent's constructor reads it from the value.
+  // One word a nonterminal; not for nodes kept in place (their value is
+  // full), the nonterminals that constructors evaluate, or the start
+  // symbol, whose value leaves the parser. A node handed to anything but
+  // visit keeps its words: a helper may read them.
+  std::map<std::string, std::string> carried;
+
+  void find_carried() {
+    std::set<std::pair<std::string, std::string>> read_later;
+    for (auto& p : productions) {
+      const Block& ctor = p.ctor.present ? p.ctor : nonterminals.at(p.lhs).default_ctor;
+      for (const Block* b : {&ctor, static_cast<const Block*>(&p.eval)}) {
+        if (!b->present) continue;
+        for (const Use& u : uses(b->code)) {
+          if (u.child > (int)p.rhs.size()) continue;
+          const std::string& sym = u.child == 0 ? p.lhs : p.rhs[u.child - 1];
+          if (!nonterminals.count(sym)) continue;
+          if (u.word.empty()) {
+            // Handed to a helper, which may read any word of the node.
+            if (u.writes) read_later.insert({sym, ""});
+          } else if (b == &p.eval || (u.child != 0 && u.assigns)) {
+            read_later.insert({sym, u.word});
+          }
+        }
+      }
+    }
+    // The chains as they are without carried words, with the words each
+    // copies from its child. A word of one end that stays in the node stays
+    // in the other's too, where the chain's node keeps it for both.
+    std::vector<std::pair<const Production*, std::vector<std::pair<std::string, std::string>>>> chains;
+    for (auto& p : productions) {
+      if (!hands_on(p)) continue;
+      std::vector<std::pair<std::string, std::string>> copies;
+      const Block& ctor = p.ctor.present ? p.ctor : nonterminals.at(p.lhs).default_ctor;
+      for (auto& st : statements(ctor.code)) {
+        std::string to, from;
+        if (word_copy(st, true, &to, &from)) copies.push_back({to, from});
+      }
+      chains.push_back({&p, copies});
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& [p, copies] : chains)
+        for (auto& [to, from] : copies) {
+          bool a = read_later.count({p->lhs, to}) != 0, b = read_later.count({p->rhs[0], from}) != 0;
+          if (a == b) continue;
+          read_later.insert(a ? std::make_pair(p->rhs[0], from) : std::make_pair(p->lhs, to));
+          changed = true;
+        }
+    }
+    for (auto& [name, nt] : nonterminals) {
+      if (values.count(name) || constructor_evaluated(name) || name == "Real_Goal" || read_later.count({name, ""}))
+        continue;
+      for (auto& w : nt.words)
+        if (w != "in" && w != "out" && nt.int_words.count(w) && !read_later.count({name, w})) {
+          carried[name] = w;
+          break;
+        }
+    }
+    // A chain stays one where its ends carry the word it copies, or the
+    // parent carries none of them (its parent ignores what the value carries).
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto& [p, copies] : chains)
+        for (auto& [to, from] : copies) {
+          bool a = carries(p->lhs, to), b = carries(p->rhs[0], from);
+          if (a == b) continue;
+          carried.erase(a ? p->lhs : p->rhs[0]);
+          changed = true;
+        }
     }
   }
 
@@ -1162,7 +1255,11 @@ class Grammar {
         copy_to(std::min(j + 1, code.size()));
       } else if (c == '$' && next == '$') {
         std::string w = code.compare(i + 2, 2, "->") == 0 ? word_at(i + 4) : "";
-        if ((w == "in" || w == "out") && !stored(nt, w)) {
+        if (carries(p.lhs, w)) {
+          if (eval) fail(where, "$$->" + w + " is carried in the parser's value: no procedure reads it");
+          out += carried_name(0, w);
+          i += 4 + w.size();
+        } else if ((w == "in" || w == "out") && !stored(nt, w)) {
           if (w == "out" || !eval) fail(where, "$$->" + w + " is no word of the node: the state is `state`");
           out += "gn_envn{in}";
           i += 4 + w.size();
@@ -1180,6 +1277,13 @@ class Grammar {
         Slot slot = child_slot(p, (size_t)k - 1);
         if (slot.kind == SlotKind::None)
           fail(where, "$" + digits + " is the token " + p.rhs[k - 1] + ", which carries no lexeme number");
+        std::string w = code.compare(j, 2, "->") == 0 ? word_at(j + 2) : "";
+        if (!w.empty() && carries(p.rhs[k - 1], w)) {
+          if (eval) fail(where, "$" + digits + "->" + w + " is carried in the parser's value: no procedure reads it");
+          out += carried_name(k, w);
+          i = j + 2 + w.size();
+          continue;
+        }
         if (slot.kind == SlotKind::Local || slot.kind == SlotKind::Token)
           out += "(&" + slot.name + ")";
         else if (slot.kind == SlotKind::Passed)
@@ -1195,6 +1299,12 @@ class Grammar {
       }
     }
     return out;
+  }
+
+  // The constructor's copy of a word carried in a value: its own (child 0)
+  // or child k's.
+  static std::string carried_name(int child, const std::string& w) {
+    return child == 0 ? "gn_carried_" + w : "gn_carried" + std::to_string(child) + "_" + w;
   }
 
   static void write_fields(std::ostringstream& h, const std::vector<Slot>& slots) {
@@ -1273,19 +1383,35 @@ class Grammar {
     for (auto& s : production_slots(p)) {
       if (s.kind == SlotKind::Int || s.kind == SlotKind::Word) c << "  self->" << s.name << " = 0;\n";
     }
+    auto carry = carried.find(p.lhs);
+    if (carry != carried.end())
+      c << "  " << word_type(carry->second, nt.int_words, nt.word_kinds) << " " << carried_name(0, carry->second)
+        << "{};\n";
     for (size_t k = 0; k < p.rhs.size(); ++k) {
       Slot s = child_slot(p, k);
       std::string v = "v" + std::to_string(k + 1);
-      if (s.kind == SlotKind::Node)
-        c << "  self->" << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
-      else if (s.kind == SlotKind::Lexeme)
+      if (s.kind == SlotKind::Node || s.kind == SlotKind::Passed) {
+        // The value names the node in its low half and carries its word, if
+        // any, in the high half.
+        auto in_value = carried.find(s.symbol);
+        if (in_value != carried.end()) {
+          const Nonterminal& child = nonterminals.at(s.symbol);
+          c << "  [[maybe_unused]] const " << word_type(in_value->second, child.int_words, child.word_kinds) << " "
+            << carried_name((int)k + 1, in_value->second) << "{gn_carry_word(" << v << ")};\n";
+        }
+        if (s.kind == SlotKind::Node)
+          c << "  self->" << s.name << ".at = gn_carry_ref(" << v << ");\n";
+        else
+          c << "  [[maybe_unused]] auto* " << s.name << " = reinterpret_cast<gn_N_" << s.symbol
+            << "*>(gn_node_at(gn_carry_ref(" << v << ")));\n";
+        continue;
+      }
+      if (s.kind == SlotKind::Lexeme)
         c << "  self->" << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
       else if (s.kind == SlotKind::Inline)
         c << "  gn_value_unpack(self->" << s.name << ", " << v << ");\n";
       else if (s.kind == SlotKind::Local)
         c << "  " << s.type << " " << s.name << ";\n  gn_value_unpack(" << s.name << ", " << v << ");\n";
-      else if (s.kind == SlotKind::Passed)
-        c << "  [[maybe_unused]] auto* " << s.name << " = reinterpret_cast<gn_N_" << s.symbol << "*>(" << v << ");\n";
       else if (s.kind == SlotKind::Token)
         c << "  [[maybe_unused]] gn_leaf " << s.name << ";\n  " << s.name << ".lexeme = gn_token_lexeme(" << v << ");\n";
     }
@@ -1296,8 +1422,10 @@ class Grammar {
     }
     if (value)
       c << "  return gn_value_pack(reinterpret_cast<gn_N_" << p.lhs << "*>(self));\n}\n";
+    else if (carry != carried.end())
+      c << "  return gn_carry_pack(self, " << carried_name(0, carry->second) << ".value);\n}\n";
     else
-      c << "  return reinterpret_cast<st_node*>(self);\n}\n";
+      c << "  return gn_carry_pack(self, 0);\n}\n";
   }
 
   std::string area_source(const AreaFile& area, const std::string& outdir) const {
@@ -1444,6 +1572,11 @@ class Grammar {
       words.insert(words.end(), p.locals.begin(), p.locals.end());
       shapes << "  {" << slot_count << ", " << words.size() << ", " << p.rhs.size() << "},\n";
       for (auto& w : words) {
+        if (carries(p.lhs, w)) {
+          // In the parser's value, gone with it.
+          slots << "  {" << name_offset(w) << ", 0, GN_SLOT_NONE},\n";
+          continue;
+        }
         bool is_int = nt.int_words.count(w) || p.int_locals.count(w);
         slots << "  {" << name_offset(w) << ", offsetof(" << node << ", " << w << "), "
               << (is_int ? "GN_SLOT_INT" : "GN_SLOT_WORD") << "},\n";
@@ -1544,6 +1677,7 @@ int main(int argc, char** argv) {
   g.check_counts();
   g.find_writes();
   g.find_values();
+  g.find_carried();
   // Everything is generated, and so checked, before anything is written.
   std::vector<std::pair<std::string, std::string>> files = {
       {"tsql.y", g.bison(true)},
