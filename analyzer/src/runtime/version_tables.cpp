@@ -30,12 +30,12 @@ const table_row kGlobalVars[] = {
 #include "global_vars.def"
 #undef GLOBAL_VAR
 };
-const table_row kSystemProcedures[] = {
+constexpr table_row kSystemProcedures[] = {
 #define SYSTEM_PROCEDURE(name, since) {REC(#name), since},
 #include "system_procedures.def"
 #undef SYSTEM_PROCEDURE
 };
-const table_row kSystemTables[] = {
+constexpr table_row kSystemTables[] = {
 #define SYSTEM_TABLE(name, since) {REC(#name), since},
 #include "system_tables.def"
 #undef SYSTEM_TABLE
