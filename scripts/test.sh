@@ -10,7 +10,7 @@
 # processor), as for build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --tests
 jobs=${JOBS:-$(nproc)}
 
 run_suite() {
@@ -41,6 +41,19 @@ cmake --build "$tsan" -j"$jobs" --target tests/util/all agc_context_test agc_smp
 ctest --test-dir "$tsan/tests/util" --output-on-failure -j"$jobs" --timeout 600
 ctest --test-dir "$tsan" --output-on-failure -j"$jobs" --timeout 600 \
   -R '^(ContextTest\.OtherThreadsHaveNoContext|SmpThreads\..*|ThreadLayerTest\..*|ExportsThreads\..*|NodeSpaceThreads\..*|ParserPass\.LongStatementListsDoNotExhaustTheStack|ReportFaults\.ThreadsLockingReportsInOppositeOrdersNeverWaitForever|ReportFaults\.ProcessesLockingReportsWaitUnlessTheyCloseACircle|ThreadTranslate\..*)$'
+echo "== fuzz targets built with clang, each run over its seeds =="
+# The suite above replays the targets' seeds with gcc; this keeps the
+# targets building with libFuzzer as docs/fuzzing.md says.
+fuzz="$root/build-test-fuzz"
+cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQEN_FUZZ=ON -DQEN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$fuzz" -j"$jobs" --target fuzz_analyzer_batch fuzz_host_input fuzz_vestrake
+learned=$(mktemp -d)
+trap 'rm -rf "$learned"' EXIT
+for target in analyzer_batch host_input vestrake; do
+  mkdir -p "$learned/$target"
+  "$fuzz/fuzz/fuzz_$target" -runs=0 -max_len=16384 "$learned/$target" "$root/fuzz/seeds/$target" 2>&1 | tail -n 2
+done
 echo "== install as a Debian packager builds: its flags, a multiarch library folder, no RUNPATH =="
 # The flags of dpkg-buildflags (run in the tree, whose folder its
 # -ffile-prefix-map names), CPPFLAGS added to CFLAGS and CXXFLAGS as debhelper
