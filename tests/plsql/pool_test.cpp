@@ -381,6 +381,8 @@ TEST(TranslateOptionsTest, DefaultsAndMaps) {
   EXPECT_EQ(exceptionMap[10].sqlcode, -532);
 }
 
+constexpr size_t MiB = size_t(1) << 20;
+
 // Whether slabs ask for huge pages: the kernel's modes and its free 2 MiB
 // blocks, a quarter of which the regions may take; whatever cannot be read
 // means none.
@@ -398,11 +400,8 @@ TEST(HugePagePolicy, AllowanceFollowsModesAndFreeBlocks) {
   const char* noLargeBlocks = "Node 0, zone   Normal  9 9 9 9 9 9 9 9 9 0 0\n";
   const char* shortLine = "Node 0, zone   Normal  9 9 9 9 9\n";
   const char* notNumbers = "Node 0, zone   Normal  9 9 9 9 9 9 9 9 9 x 1\n";
-  const size_t MiB = size_t(1) << 20;
-  struct Case {
-    const char* enabled;
-    const char* defrag;
-    const char* buddyinfo;
+  const struct {
+    const char *enabled, *defrag, *buddyinfo;
     size_t allowance;
   } cases[] = {
       {"always madvise [never]\n", compacting, free8MiB, 0},
@@ -423,31 +422,20 @@ TEST(HugePagePolicy, AllowanceFollowsModesAndFreeBlocks) {
       {madvise, "always defer defer+madvise madvise never\n", free8MiB, 0},
       {madvise, "[sometimes]\n", free8MiB, 0},
   };
-  int row = 0;
-  for (const Case& c : cases) {
-    EXPECT_EQ(huge_pages_allowance(c.enabled, c.defrag, c.buddyinfo), c.allowance) << "row " << row;
-    ++row;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(huge_pages_allowance(c.enabled, c.defrag, c.buddyinfo), c.allowance) << "row " << &c - cases;
 }
 
 // A huge page that took the kernel more CPU time than the 512 small
 // faults it replaces (about 1 ms for 2 MiB) stops further requests.
 TEST(HugePagePolicy, SlowerThanSmallPagesIsTooSlow) {
-  const size_t MiB = size_t(1) << 20;
-  struct Case {
-    long long nanoseconds;
-    size_t bytes;
-    bool tooSlow;
-  } cases[] = {
+  const struct { long long nanoseconds; size_t bytes; bool tooSlow; } cases[] = {
       {80000, 2 * MiB, false},    {1000000, 2 * MiB, false}, {1000001, 2 * MiB, true},
       {5000000, 2 * MiB, true},   {1900000, 4 * MiB, false}, {2100000, 4 * MiB, true},
       {1500000, 3 * MiB, false},  {0, 0, false},             {1, 0, true},
   };
-  int row = 0;
-  for (const Case& c : cases) {
-    EXPECT_EQ(huge_pages_too_slow(c.nanoseconds, c.bytes), c.tooSlow) << "row " << row;
-    ++row;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(huge_pages_too_slow(c.nanoseconds, c.bytes), c.tooSlow) << "row " << &c - cases;
 }
 
 // Whatever the machine decides, a slab in huge pages or not is zero-filled
