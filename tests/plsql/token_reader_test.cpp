@@ -101,68 +101,50 @@ TEST_F(ScanFixture, TokenRunModes) {
   EXPECT_EQ(last, 0);
 }
 
-// A CASE expression's THEN, WHEN and ELSE are its own, at any nesting; a
-// ";" still ends the run inside one. In a body an END that closes no CASE
-// ends the run as a stop token does; outside one it may name a column.
-TEST_F(ScanFixture, TokenRunReadsCaseExpressionsWhole) {
+// Each token of a run holds exactly the bytes it was read from, whatever
+// their length: signs, names (plain, quoted, dotted), numbers, a trigger's
+// row, literals, a cursor's name without its attribute, and the words that
+// follow a long one; collected, the stop is too. A CASE expression's THEN,
+// WHEN and ELSE are its own, at any nesting; a ";" still ends the run inside
+// one. In a body an END that closes no CASE ends the run as a stop token
+// does; outside one it may name a column.
+TEST_F(ScanFixture, TokenRunTextsAndCaseExpressions) {
   const struct {
     bool inStatements;
     const char* source;
-    int stop;
+    int mode, stop;
     const char* texts;
     int next;  // the token read after the run
   } cases[] = {
-      {false, "case when a then 1 else 0 end = 1 then x", T_THEN, "case|when|a|then|1|else|0|end|=|1", T_THEN},
-      {false, "1 = case when case b when 1 then 2 end = 2 then 3 end then", T_THEN,
+      {false, "a + b;", READ_COLLECT, ';', "a|+|b|;", 0},
+      {false, "x := (1.25 * y) ** 2;", READ_COLLECT, ';', "x|:=|(|1.25|*|y|)|*|*|2|;", 0},
+      {false, "\"Quoted Name\" || v_a_rather_long_variable_name_of_thirty || b;", READ_COLLECT, ';',
+       "\"Quoted Name\"||||v_a_rather_long_variable_name_of_thirty||||b|;", 0},
+      {false, "pkg.proc(p => 1, q => 'two') ;", READ_COLLECT, ';', "pkg.proc|(|p|=>|1|,|q|=>|'two'|)|;", 0},
+      {false, ":new.col <> :old.col;", READ_COLLECT, ';', ":new.col|<>|:old.col|;", 0},
+      {false, "$1 >= 10;", READ_COLLECT, ';', "$1|>=|10|;", 0},
+      {false, "c%notfound or x <> 'q' then", READ_COLLECT, T_THEN, "c|or|x|<>|'q'|then", 0},
+      {false, "case when a then 1 else 0 end = 1 then x", READ_PUSH_BACK, T_THEN,
+       "case|when|a|then|1|else|0|end|=|1", T_THEN},
+      {false, "1 = case when case b when 1 then 2 end = 2 then 3 end then", READ_PUSH_BACK, T_THEN,
        "1|=|case|when|case|b|when|1|then|2|end|=|2|then|3|end", T_THEN},
-      {false, "case b when 1 then 2 end when 2", T_WHEN, "case|b|when|1|then|2|end", T_WHEN},
-      {false, "case when a then 1 ; then", T_THEN, "case|when|a|then|1", ';'},
-      {false, "(x end) then", T_THEN, "(|x|end|)", T_THEN},
-      {false, "add end number;", ';', "add|end|number", ';'},
-      {true, "x + 1 end if;", ';', "x|+|1", T_END},
-      {true, "case when a then 1 end end;", ';', "case|when|a|then|1|end", T_END},
-      {true, "end then", T_THEN, "", T_END},
+      {false, "case b when 1 then 2 end when 2", READ_PUSH_BACK, T_WHEN, "case|b|when|1|then|2|end", T_WHEN},
+      {false, "case when a then 1 ; then", READ_PUSH_BACK, T_THEN, "case|when|a|then|1", ';'},
+      {false, "(x end) then", READ_PUSH_BACK, T_THEN, "(|x|end|)", T_THEN},
+      {false, "add end number;", READ_PUSH_BACK, ';', "add|end|number", ';'},
+      {true, "x + 1 end if;", READ_PUSH_BACK, ';', "x|+|1", T_END},
+      {true, "case when a then 1 end end;", READ_PUSH_BACK, ';', "case|when|a|then|1|end", T_END},
+      {true, "end then", READ_PUSH_BACK, T_THEN, "", T_END},
+      // Collected to the end of a terminator line, END and all.
+      {true, "case when a then b end; end\n/\n", READ_COLLECT, T_TERMINATOR, "case|when|a|then|b|end|;|end", 0},
   };
   for (const auto& c : cases) {
     start(c.source);
     ctx.inStatements = c.inStatements;
-    astNodeList* l = read_token_run(&ctx, &value, READ_PUSH_BACK, T_no_lookahead, nullptr, c.stop);
-    EXPECT_EQ(listText(l), c.texts) << c.source;
+    EXPECT_EQ(listText(read_token_run(&ctx, &value, c.mode, T_no_lookahead, nullptr, c.stop)), c.texts) << c.source;
     EXPECT_EQ(nextToken(&value, &ctx), c.next) << c.source;
   }
-  // Collected to the end of a terminator line, END and all.
-  start("case when a then b end; end\n/\n");
-  ctx.inStatements = 1;
-  EXPECT_EQ(listText(read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, T_TERMINATOR)),
-            "case|when|a|then|b|end|;|end");
 }
-
-// Each token of a run holds exactly the bytes it was read from, whatever
-// their length: signs, names (plain, quoted, dotted), numbers, a trigger's
-// row, literals, a cursor's name without its attribute, and the words that
-// follow a long one. The stop is collected too.
-TEST_F(ScanFixture, TokenRunTextsAreTheMatchedBytes) {
-  const struct {
-    const char* source;
-    int stop;
-    const char* texts;
-  } cases[] = {
-      {"a + b;", ';', "a|+|b|;"},
-      {"x := (1.25 * y) ** 2;", ';', "x|:=|(|1.25|*|y|)|*|*|2|;"},
-      {"\"Quoted Name\" || v_a_rather_long_variable_name_of_thirty || b;", ';',
-       "\"Quoted Name\"||||v_a_rather_long_variable_name_of_thirty||||b|;"},
-      {"pkg.proc(p => 1, q => 'two') ;", ';', "pkg.proc|(|p|=>|1|,|q|=>|'two'|)|;"},
-      {":new.col <> :old.col;", ';', ":new.col|<>|:old.col|;"},
-      {"$1 >= 10;", ';', "$1|>=|10|;"},
-      {"c%notfound or x <> 'q' then", T_THEN, "c|or|x|<>|'q'|then"},
-  };
-  for (const auto& c : cases) {
-    start(c.source);
-    astNodeList* l = read_token_run(&ctx, &value, READ_COLLECT, T_no_lookahead, nullptr, c.stop);
-    EXPECT_EQ(listText(l), c.texts) << c.source;
-  }
-}
-
 // The block up to its closing brace in each mode, and the token after it
 // (0 at the end of the input).
 TEST_F(ScanFixture, BraceBlock) {
