@@ -192,7 +192,8 @@ const SoundCase kCases[] = {
          "s IN(1, 2, 'c') THEN 2 WHEN s IN(1, u) THEN 3 WHEN n IN(1, 2) THEN 4 END;\n  SET x = CASE WHEN n BETWEEN 1 "
          "AND DECFLOAT('5') THEN 1 WHEN n NOT BETWEEN b AND DECFLOAT('5') THEN 2 WHEN n BETWEEN 1 AND 5 THEN 3 END;\n"
          "  SET x = CASE n WHEN 1 THEN 10 WHEN DECFLOAT('2') THEN 20 ELSE 0 END;\n"
-         "  SET x = CASE s WHEN 1 THEN 10 WHEN 'b' THEN 20 END;\n  SET x = CASE n WHEN 1 THEN 'a' WHEN 2 THEN 'b' END;\n"
+         "  SET x = CASE s WHEN 1 THEN 10 WHEN 'b' THEN 20 END;\n"
+         "  SET x = CASE n WHEN 1 THEN 'a' WHEN 2 THEN 'b' END;\n"
          "  SET x = CASE n WHEN 1 THEN x + 1 WHEN 2 THEN CASE s WHEN 'q' THEN 1 END WHEN DECFLOAT('3') THEN 3 END;\n" +
          kNoRowGuard + "  SELECT COUNT(*) INTO x FROM dual WHERE n IN(1, DECFLOAT('2')) AND b BETWEEN 0 AND "
          "DECFLOAT('9');\n  END;\n" + kRoutineEnd,
@@ -207,7 +208,8 @@ const SoundCase kCases[] = {
     {"CaseStatementSelectorComparedWithEachValue", false,
      "CREATE OR REPLACE PROCEDURE p(a VARCHAR2, b NUMBER) IS\n  s VARCHAR2(10);\n  n NUMBER;\n  x NUMBER;\nBEGIN\n"
      "  CASE n WHEN 1 THEN x := 1; WHEN '2' THEN x := 2; ELSE x := 0; END CASE;\n"
-     "  CASE s WHEN 1 THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n  CASE SUBSTR(s, 1, 2) WHEN 1 THEN x := 1; END CASE;\n"
+     "  CASE s WHEN 1 THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
+     "  CASE SUBSTR(s, 1, 2) WHEN 1 THEN x := 1; END CASE;\n"
      "  CASE s WHEN 'a' THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n"
      "  CASE u WHEN 1 THEN x := 1; WHEN '2' THEN x := 2; END CASE;\n"
      "  CASE s WHEN u THEN x := 1; WHEN 2 THEN x := 2; END CASE;\n  CASE b WHEN 1 THEN\n"
@@ -425,11 +427,13 @@ const SoundCase kCases[] = {
     // window (PARTITION BY, ORDER BY, empty, named) and its WITHIN GROUP or
     // KEEP, which may be written twice but read from no one-row query.
     {"AWindowedAggregateAsADivisor", false,
-     "DECLARE\n  x NUMBER;\n  CURSOR c IS SELECT a / SUM(a) OVER (PARTITION BY d) share, a / COUNT(*) OVER () * 100 pct,\n"
+     "DECLARE\n  x NUMBER;\n"
+     "  CURSOR c IS SELECT a / SUM(a) OVER (PARTITION BY d) share, a / COUNT(*) OVER () * 100 pct,\n"
      "    SUM(a) OVER (ORDER BY d) / n run, a / AVG(a) OVER w, a / SUM(a / b) OVER (PARTITION BY d) FROM t WINDOW w AS "
      "(PARTITION BY d);\nBEGIN\n  x := ROW_NUMBER() OVER (ORDER BY d) / 2;\n"
      "  SELECT a / MIN(a) KEEP (DENSE_RANK FIRST ORDER BY e) OVER (PARTITION BY d), n / PERCENTILE_CONT(0.5) "
-     "WITHIN GROUP (ORDER BY a) INTO x, x FROM t;\n  SELECT a / MAX(a) OVER (PARTITION BY d ORDER BY e) INTO x FROM t;\n"
+     "WITHIN GROUP (ORDER BY a) INTO x, x FROM t;\n"
+     "  SELECT a / MAX(a) OVER (PARTITION BY d ORDER BY e) INTO x FROM t;\n"
      "  UPDATE t SET r = (SELECT SUM(a) / SUM(SUM(a)) OVER () FROM u);\nEND;\n/\n",
      anonymousBlock("  DECLARE x NUMBER;\n  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT DECFLOAT(a) / " +
                     guarded("SUM(a) OVER(PARTITION BY d)") + " share, DECFLOAT(a) / " + guarded("COUNT(*) OVER()") +
