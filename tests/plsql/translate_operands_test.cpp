@@ -14,36 +14,36 @@ using namespace translate_test;
 
 // The lines many expected texts share.
 const std::string kX = "  DECLARE x NUMBER;\n";
-const std::string kXS = kX + "  DECLARE s VARCHAR2(100);\n";
-const std::string kXA = kX + "  DECLARE a NUMBER;\n";
-// A divisor as division writes it: tested for zero, then taken.
-std::string guarded(const std::string& divisor) {
-  return "CASE " + divisor + " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + divisor + " END";
-}
+// A quotient as division writes it: its divisor tested for zero, then taken.
 std::string divided(const std::string& dividend, const std::string& divisor) {
-  return "DECFLOAT(" + dividend + ") / " + guarded(divisor);
+  return "DECFLOAT(" + dividend + ") / CASE " + divisor +
+         " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + divisor + " END";
 }
+// `x = x / divisor;` as the translation writes it.
+std::string setDivided(const std::string& divisor) { return "  SET x = " + divided("x", divisor) + ";\n"; }
 
 // Each operand reads as one, so that the operator beside it takes its form:
 // exact division, POWER for **.
 const SoundCase kOperands[] = {
     {"FloatAndDoubleLiterals", false, "DECLARE x NUMBER; BEGIN x := 2f ** 2; x := x / 2d; END;\n/\n",
-     anonymousBlock(kX + "  SET x = POWER(DECFLOAT(2f), 2);\n  SET x = " + divided("x", "2d") + ";\n"), ""},
+     anonymousBlock(kX + "  SET x = POWER(DECFLOAT(2f), 2);\n" + setDivided("2d")), ""},
     {"InquiryDirectives", false,
      "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / $$PLSQL_LINE; s := $$PLSQL_UNIT || 'a'; END;\n/\n",
-     anonymousBlock(kXS + "  SET x = " + divided("x", "$$PLSQL_LINE") + ";\n  SET s = $$PLSQL_UNIT || 'a';\n"), ""},
+     anonymousBlock(kX + "  DECLARE s VARCHAR2(100);\n" + setDivided("$$PLSQL_LINE") +
+                    "  SET s = $$PLSQL_UNIT || 'a';\n"),
+     ""},
     {"SqlcodeAndSqlerrmAnywhere", false,
      "DECLARE x NUMBER; s VARCHAR2(100); BEGIN x := x / SQLCODE; s := SQLERRM(-1) || 'a'; EXCEPTION WHEN OTHERS THEN x "
      ":= x / SQLCODE; s := SQLERRM(SQLCODE); END;\n/\n",
-     anonymousBlock(kXS + kErrorVariables +
-                    exitHandler("SQLEXCEPTION", "  SET x = " + divided("x", "SYSZULINTERNAL_SQLCODE") +
-                                                    ";\n  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n") +
-                    "  SET x = " + divided("x", "0") + ";\n  SET s = SQLERRM(- 1) || 'a';\n"),
+     anonymousBlock(kX + "  DECLARE s VARCHAR2(100);\n" + kErrorVariables +
+                    exitHandler("SQLEXCEPTION", setDivided("SYSZULINTERNAL_SQLCODE") +
+                                                    "  SET s = SQLERRM(SYSZULINTERNAL_SQLCODE);\n") +
+                    setDivided("0") + "  SET s = SQLERRM(- 1) || 'a';\n"),
      "SQLCODE outside an exception handler not supported|2|1|SQLCODE|SQLCODE\n"},
     {"RemoteNames", false, "DECLARE x NUMBER; BEGIN x := x / n@lnk; x := f@lnk(x) ** 2; END;\n/\n",
-     anonymousBlock(kX + "  SET x = " + divided("x", "n@lnk") + ";\n  SET x = POWER(DECFLOAT(f@lnk(x)), 2);\n"), ""},
-    {"HostVariables", false, "DECLARE x NUMBER; BEGIN x := x / :h; END;\n/\n",
-     anonymousBlock(kX + "  SET x = " + divided("x", ":h") + ";\n"), ""},
+     anonymousBlock(kX + setDivided("n@lnk") + "  SET x = POWER(DECFLOAT(f@lnk(x)), 2);\n"), ""},
+    {"HostVariables", false, "DECLARE x NUMBER; BEGIN x := x / :h; END;\n/\n", anonymousBlock(kX + setDivided(":h")),
+     ""},
     {"PriorInAQuery", false,
      "DECLARE x NUMBER; BEGIN SELECT a / b INTO x FROM t WHERE ROWNUM = 1 CONNECT BY PRIOR id = parent; END;\n/\n",
      anonymousBlock(kX + kNoRowGuard + "  SELECT " + divided("a", "b") +
@@ -52,9 +52,9 @@ const SoundCase kOperands[] = {
     {"CollectionMethods", false,
      "DECLARE TYPE tab IS TABLE OF NUMBER; t tab; x NUMBER; BEGIN x := x / t.COUNT; x := t.LAST ** 2; IF t.EXISTS(1) "
      "AND x / t.FIRST > 0 THEN x := 1; END IF; END;\n/\n",
-     anonymousBlock("  DECLARE TYPE tab AS NUMBER ARRAY[];\n  DECLARE t tab;\n" + kX + "  SET x = " +
-                    divided("x", "t.COUNT") + ";\n  SET x = POWER(DECFLOAT(t.LAST), 2);\n\n  IF t.EXISTS(1) AND " +
-                    divided("x", "t.FIRST") + " > 0 THEN\n  SET x = 1;\n  END IF;\n\n"),
+     anonymousBlock("  DECLARE TYPE tab AS NUMBER ARRAY[];\n  DECLARE t tab;\n" + kX + setDivided("t.COUNT") +
+                    "  SET x = POWER(DECFLOAT(t.LAST), 2);\n\n  IF t.EXISTS(1) AND " + divided("x", "t.FIRST") +
+                    " > 0 THEN\n  SET x = 1;\n  END IF;\n\n"),
      "Collection method COUNT not supported|2|1|t.COUNT|t.COUNT\n"
      "Collection method LAST not supported|2|1|t.LAST|t.LAST\n"
      "Collection method EXISTS not supported|2|1|t.EXISTS|t.EXISTS\n"
@@ -63,14 +63,14 @@ const SoundCase kOperands[] = {
     {"CursorAttributes", false,
      "DECLARE CURSOR c IS SELECT 1 FROM dual; x NUMBER; BEGIN x := x / c%ROWCOUNT; x := x / SQL%ROWCOUNT; END;\n/\n",
      anonymousBlock("  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n" + kX +
-                    "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n  SET x = " + divided("x", "CURSOR_ROWCOUNT(c)") +
-                    ";\n  SET x = " + divided("x", "SYSZULINTERNAL_ROWCOUNT") + ";\n"),
+                    "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n" + setDivided("CURSOR_ROWCOUNT(c)") +
+                    setDivided("SYSZULINTERNAL_ROWCOUNT")),
      ""},
     {"AnElementsField", false,
      "DECLARE TYPE r IS RECORD (f NUMBER); TYPE tab IS TABLE OF r; t tab; x NUMBER; BEGIN x := x / t(1).f; x := t(1).f "
      "** 2; END;\n/\n",
-     anonymousBlock("  DECLARE TYPE tab AS r ARRAY[];\n  DECLARE t tab;\n" + kX +
-                    "  SET x = " + divided("x", "t(1) . f") + ";\n  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"),
+     anonymousBlock("  DECLARE TYPE tab AS r ARRAY[];\n  DECLARE t tab;\n" + kX + setDivided("t(1) . f") +
+                    "  SET x = POWER(DECFLOAT(t(1) . f), 2);\n"),
      "Collection element subscript in parentheses not supported|2|1|t|t\n"
      "Collection element subscript in parentheses not supported|2|1|t|t\n"
      "RECORD types cannot be declared within a program|2|1|TYPE <name> IS RECORD...|\n"
@@ -93,8 +93,7 @@ const SoundCase kMalformed[] = {
     {"ACaseWithoutItsEnd", false, "DECLARE x NUMBER; a BOOLEAN; BEGIN\n  x := CASE WHEN a THEN 1;\nEND;\n/\n", "",
      "Malformed expression|0|2|1|  x := CASE WHEN a THEN 1;\n"},
     {"AnEmptyArgument", false, "DECLARE x NUMBER; BEGIN\n  f(1,);\n  x := g(, 2);\nEND;\n/\n", "",
-     "Malformed expression|0|2|,|  f(1,);\n"
-     "Malformed expression|0|3|,|  x := g(, 2);\n"},
+     "Malformed expression|0|2|,|  f(1,);\nMalformed expression|0|3|,|  x := g(, 2);\n"},
     // Conditions of IF and WHILE that end in an operator, over x and a.
     {"AConditionEndingInAnOperator", false,
      "DECLARE x NUMBER; a NUMBER; BEGIN\n  IF a + THEN\n    x := 1;\n  END IF;\nEND;\n/\n", "",
@@ -116,8 +115,7 @@ const SoundCase kMalformed[] = {
      "CREATE OR REPLACE PACKAGE pk IS\n  c CONSTANT NUMBER := 1 *;\n  v VARCHAR2(10);\nEND pk;\n/\n"
      "CREATE OR REPLACE PROCEDURE q IS\n  n NUMBER;\nBEGIN\n  n := pk.v / 2;\n  n := n +;\nEND;\n/\n"
      "CREATE OR REPLACE PROCEDURE r IS\n  n NUMBER;\nBEGIN\n  n := pk.v / 2;\nEND;\n/\n",
-     "[1]\nCREATE OR REPLACE PROCEDURE r SPECIFIC r\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  DECLARE n NUMBER;\n  SET n = DECFLOAT(pk.v) / 2;\n  END@\n\n\n",
+     routineOrMemberHead("", "PROCEDURE", "r") + "  DECLARE n NUMBER;\n  SET n = DECFLOAT(pk.v) / 2;\n" + kRoutineEnd,
      "Malformed expression|0|2|*|  c CONSTANT NUMBER := 1 *;\nMalformed expression|0|10|+|  n := n +;\n"},
 };
 
@@ -146,7 +144,6 @@ TEST(TranslateOperands, WellFormedShapesPass) {
 // `times` copies of `text`.
 std::string repeated(const std::string& text, size_t times) {
   std::string out;
-  out.reserve(text.size() * times);
   for (size_t i = 0; i < times; ++i) out += text;
   return out;
 }
@@ -162,28 +159,21 @@ std::string recordsOf(const std::string& source) {
 std::string bodyOf(const std::string& statement, const char* declarations = "  x NUMBER;\n") {
   std::string text = recordsOf(std::string("CREATE OR REPLACE PROCEDURE p(a NUMBER, s VARCHAR2) IS\n") +
                                declarations + "BEGIN\n  " + statement + "\nEND;\n/\n");
-  size_t begin = text.find("  SET ");
-  size_t end = text.find(";\n", begin);
+  size_t begin = text.find("  SET "), end = text.find(";\n", begin);
   return begin == std::string::npos || end == std::string::npos ? text : text.substr(begin + 2, end - begin - 2);
 }
 
 // Calls nested many thousands deep, whose form leaves them as they are,
 // come out as they went in.
 TEST(TranslateOperands, DeepCallsStayAsWritten) {
-  struct Case {
-    const char* target;
-    const char* open;
-    const char* seed;
-    const char* close;
-    const char* declarations;
-  };
-  const Case cases[] = {
+  const struct {
+    const char *target, *open, *seed, *close, *declarations;
+  } cases[] = {
       {"x", "NVL(", "a", ", 0)", "  x NUMBER;\n"}, {"x", "NVL2(a, ", "a", ", 0)", "  x NUMBER;\n"},
       {"s", "REGEXP_REPLACE(", "s", ", 'a', 'b')", "  x NUMBER;\n  s VARCHAR2(10);\n"},
   };
-  const size_t depth = 20000;
-  for (const Case& c : cases) {
-    const std::string nested = repeated(c.open, depth) + c.seed + repeated(c.close, depth);
+  for (const auto& c : cases) {
+    const std::string nested = repeated(c.open, 20000) + c.seed + repeated(c.close, 20000);
     EXPECT_EQ(bodyOf(std::string(c.target) + " := " + nested + ";", c.declarations),
               std::string("SET ") + c.target + " = " + nested)
         << c.open;
@@ -210,9 +200,8 @@ TEST(TranslateOperands, NestedAggregateDivisorsAreWrittenOnce) {
   auto text = [](size_t levels) {
     std::string query;
     for (size_t i = 0; i < levels; ++i) query += "SUM(c" + std::to_string(i) + ") / (";
-    query += "COUNT(*)" + repeated(")", levels);
-    return recordsOf("CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query +
-                     " INTO x FROM t;\nEND;\n/\n");
+    return recordsOf("CREATE OR REPLACE PROCEDURE p IS\n  x NUMBER;\nBEGIN\n  SELECT " + query + "COUNT(*)" +
+                     repeated(")", levels) + " INTO x FROM t;\nEND;\n/\n");
   };
   EXPECT_NE(text(2).find("SELECT SUM(c0) / CASE SUM(c1) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
                          "DECFLOAT((SUM(c1) / CASE(COUNT(*)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
