@@ -232,34 +232,15 @@ const SoundCase kExceptionCases[] = {
     // routine of its name, which hides the run's inside the block, and what
     // such a routine raises counts only where a call reaches it.
     {"SqlcodeInOthersAfterACallOfADeclaredRaiser", false,
-     "CREATE PROCEDURE raiser IS\n"
-     "  e EXCEPTION;\n"
-     "BEGIN\n"
-     "  RAISE e;\n"
-     "END;\n"
-     "/\n"
-     "CREATE PROCEDURE keeper IS\n"
-     "  e EXCEPTION;\n"
-     "  PROCEDURE unused IS BEGIN RAISE e; END;\n"
-     "BEGIN\n"
-     "  NULL;\n"
-     "END;\n"
-     "/\n"
-     "CREATE PROCEDURE p(l OUT NUMBER) IS\n"
-     "  e EXCEPTION;\n"
-     "  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n"
-     "  PROCEDURE relay IS BEGIN inner_raiser; END;\n"
-     "BEGIN\n"
+     "CREATE PROCEDURE raiser IS\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;\n/\nCREATE PROCEDURE keeper IS\n"
+     "  e EXCEPTION;\n  PROCEDURE unused IS BEGIN RAISE e; END;\nBEGIN\n  NULL;\nEND;\n/\n"
+     "CREATE PROCEDURE p(l OUT NUMBER) IS\n  e EXCEPTION;\n  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n"
+     "  PROCEDURE relay IS BEGIN inner_raiser; END;\nBEGIN\n"
      "  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  BEGIN keeper; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  DECLARE\n"
-     "    PROCEDURE raiser IS BEGIN NULL; END;\n"
-     "  BEGIN\n"
-     "    BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  END;\n"
-     "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "END;\n"
-     "/\n",
+     "  BEGIN keeper; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  DECLARE\n"
+     "    PROCEDURE raiser IS BEGIN NULL; END;\n  BEGIN\n"
+     "    BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  END;\n"
+     "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
      routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("keeper", {}) +
          "  DECLARE e CONDITION;\n" + kNullStatement + kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) +
          "  DECLARE e CONDITION;\n" + kErrorVariables + [] {
@@ -270,10 +251,8 @@ const SoundCase kExceptionCases[] = {
            return handled("relay") + handled("keeper") + "  BEGIN\n" + handled("raiser") + "  END;\n" +
                   handled("raiser");
          }() + kRoutineEnd,
-     "Nested PROCEDURE not supported|2|9|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|16|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|17|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|22|PROCEDURE...|\n"
+     "Nested PROCEDURE not supported|2|9|PROCEDURE...|\nNested PROCEDURE not supported|2|16|PROCEDURE...|\n"
+     "Nested PROCEDURE not supported|2|17|PROCEDURE...|\nNested PROCEDURE not supported|2|22|PROCEDURE...|\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|26|SQLCODE|SQLCODE\n"},
     // A user-defined exception of a package head, named with its package
