@@ -57,8 +57,7 @@ const SoundCase kExceptionCases[] = {
          exitHandler("SQLSTATE 'UDNDF'", kNullStatement) + kNoRowGuard +
          "  CALL utl_file.get_line(f, l);\n  END;\n  INSERT INTO t VALUES(SYSZULINTERNAL_ROWCOUNT);\n"
          "  GET DIAGNOSTICS SYSZULINTERNAL_ROWCOUNT = ROW_COUNT;\n  END;\n  CALL dbms_lob.read(b, n, 1, r);\n"
-         "  CALL UTL_FILE.GET_RAW(f, r, 10);\n" +
-         kRoutineEnd,
+         "  CALL UTL_FILE.GET_RAW(f, r, 10);\n" + kRoutineEnd,
      "NO_DATA_FOUND out of built-in routine DBMS_LOB.READ not supported|2|11|dbms_lob.read|dbms_lob.read\n"
      "Built-in package routine UTL_FILE.GET_RAW not supported|2|12|UTL_FILE.GET_RAW|UTL_FILE.GET_RAW\n"},
     // In a trigger, and in a handler's own statements too. The trigger's
@@ -68,8 +67,7 @@ const SoundCase kExceptionCases[] = {
      "  SELECT dept INTO :NEW.dept FROM boss;\nEXCEPTION WHEN NO_DATA_FOUND THEN\n"
      "  SELECT 0 INTO :NEW.dept FROM dual;\nEND;\n/\n",
      "[0]\nCREATE TRIGGER trg BEFORE INSERT ON emp REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
-     "SYSZULINTERNAL_BLOCK: BEGIN\n" +
-         kErrorVariables + handlerHead("SQLSTATE 'UDNDF'") + kNoRowGuard +
+     "SYSZULINTERNAL_BLOCK: BEGIN\n" + kErrorVariables + handlerHead("SQLSTATE 'UDNDF'") + kNoRowGuard +
          "  SELECT 0 INTO SYSZULINTERNAL_NEW.dept FROM dual;\n  END;\n  END;\n" + kNoRowGuard +
          "  SELECT dept INTO SYSZULINTERNAL_NEW.dept FROM boss;\n  END;\n" + kRoutineEnd + "\n",
      "Trigger FOLLOWS not supported|2|1|CREATE [OR REPLACE] TRIGGER ... FOLLOWS|\n"
@@ -205,15 +203,13 @@ const SoundCase kExceptionCases[] = {
          kErrorVariables + exitHandler("SQLEXCEPTION", "  RESIGNAL;\n") + "  CALL raiser;\n" + kRoutineEnd +
          "[2]\nCREATE FUNCTION f() SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\nMODIFIES SQL DATA\n"
          "  SYSZULINTERNAL_BLOCK: BEGIN\n  CALL relay;\n  RETURN 1;\n" +
-         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables +
-         [] {
+         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables + [] {
            std::string blocks;
            for (const char* statement :
                 {"CALL relay;", "CALL quiet;", "CALL loud;", "SET l = f();", "UPDATE t SET c = f();", "SET l = 1;"})
              blocks += "  BEGIN\n" + exitHandler("SQLEXCEPTION", kCodeIntoL) + "  " + statement + "\n  END;\n";
            return blocks;
-         }() +
-         kRoutineEnd,
+         }() + kRoutineEnd,
      "Call of a function that changes data outside an assignment not supported|2|21|f|f\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|17|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
@@ -326,8 +322,7 @@ const SoundCase kExceptionCases[] = {
      "BEGIN\n  FOR i IN 1 .. 3 LOOP\n    BEGIN UPDATE q SET a = i; EXCEPTION WHEN OTHERS THEN CONTINUE; END;\n"
      "  END LOOP;\n  BEGIN UPDATE t SET a = 1;\n  EXCEPTION WHEN OTHERS THEN GOTO retry; <<retry>> GOTO finish;\n"
      "  END;\n  <<finish>> NULL;\nEXCEPTION WHEN OTHERS THEN\n  LOOP EXIT; END LOOP;\nEND;\n/\n",
-     anonymousBlock(kErrorVariables +
-                    exitHandler("SQLEXCEPTION",
+     anonymousBlock(kErrorVariables + exitHandler("SQLEXCEPTION",
                                 "\n  SYSZULINTERNAL_00000002: LOOP\n  LEAVE SYSZULINTERNAL_00000002;\n"
                                 "  END LOOP SYSZULINTERNAL_00000002;\n\n") +
                     "  BEGIN\n  DECLARE i INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT 3;\n"
@@ -361,8 +356,7 @@ const SoundCase kExceptionCases[] = {
      packageHead("pk", {"FUNCTION f() RETURNS NUMBER LANGUAGE SQL "}) + moduleBodyOpening("pk") +
          routineOrMemberHead("pk", "FUNCTION", "f") + "  RETURN 1;\n" + kRoutineEnd +
          "[1]\nCREATE PROCEDURE p SPECIFIC p\nAUTONOMOUS\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
-         "  DECLARE e CONDITION FOR SQLSTATE 'UD001';\n  SIGNAL e;\n" +
-         kRoutineEnd,
+         "  DECLARE e CONDITION FOR SQLSTATE 'UD001';\n  SIGNAL e;\n" + kRoutineEnd,
      "PRAGMA SERIALLY_REUSABLE not supported|2|2|PRAGMA SERIALLY_REUSABLE...|\n"
      "PRAGMA SERIALLY_REUSABLE not supported|2|8|PRAGMA SERIALLY_REUSABLE...|\n"
      "AUTONOMOUS_XACT not permitted in this context|2|9|AUTONOMOUS_XACT|\n"},

@@ -33,11 +33,9 @@ const SoundCase kCases[] = {
      moduleBodyOpening("bits") + memberHead("bits", "shr", {"p_val NUMBER", "p_shift NUMBER"}, "NUMBER") +
          "  RETURN trunc(DECFLOAT(p_val) /" +
          boundOnce(guarded("SYSZULINTERNAL_DIVISOR", "SYSZULINTERNAL_DIVISOR"), runTimePower("2", "p_shift"),
-                   "SYSZULINTERNAL_DIVISOR") +
-         ") + DECFLOAT(p_val) / " +
+                   "SYSZULINTERNAL_DIVISOR") + ") + DECFLOAT(p_val) / " +
          guarded("CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END",
-                 "CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END") +
-         ";\n" + kRoutineEnd,
+                 "CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END") + ";\n" + kRoutineEnd,
      ""},
     // A bound power is a scalar query in parentheses wherever it goes; **
     // binds right: 2 ** 3 ** 2 is 2 ** 9.
@@ -45,8 +43,7 @@ const SoundCase kCases[] = {
      "DECLARE\n  r NUMBER; a NUMBER; b NUMBER; e NUMBER; n NUMBER;\nBEGIN\n"
      "  r := POWER(POWER(a + b + a * b + 1 + 2 + 3 + 4 + 5, e), e);\n  r := 2 ** 3 ** 2 + n ** 2 ** 3;\nEND;\n",
      anonymousBlock("  DECLARE r NUMBER;\n  DECLARE a NUMBER;\n  DECLARE b NUMBER;\n  DECLARE e NUMBER;\n"
-                    "  DECLARE n NUMBER;\n  SET r = " +
-                    boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"),
+                    "  DECLARE n NUMBER;\n  SET r = " + boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"),
                               boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"), "a + b + a * b + 1 + 2 + 3 + 4 + 5",
                                         "SYSZULINTERNAL_BASE"),
                               "SYSZULINTERNAL_BASE") +
@@ -68,8 +65,7 @@ const SoundCase kCases[] = {
          " INTO pct FROM orders WHERE cust = SYSZULINTERNAL_NEW.cust;\n  END;\n"
          "  SET SYSZULINTERNAL_NEW.share = DECFLOAT(pct) /" +
          boundOnce(guarded("SYSZULINTERNAL_DIVISOR", "SYSZULINTERNAL_DIVISOR"), "COUNT_OF(SYSZULINTERNAL_NEW.cust)",
-                   "SYSZULINTERNAL_DIVISOR") +
-         ";\n  END@\n\n\n\n",
+                   "SYSZULINTERNAL_DIVISOR") + ";\n  END@\n\n\n\n",
      ""},
     // Positions and lengths written beyond INTEGER reach past any string,
     // as its bound does; TRANSLATE of a NULL or empty list is NULL in both,
@@ -116,11 +112,9 @@ const SoundCase kCases[] = {
      "  SELECT a INTO n FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\nEND;\n",
      routineHead("p", {}) +
          "  DECLARE c CURSOR CONSTANT (CURSOR FOR (SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM "
-         "t3);\n  DECLARE n NUMBER;\n  DECLARE rc CURSOR;\n" +
-         kNoRowGuard +
+         "t3);\n  DECLARE n NUMBER;\n  DECLARE rc CURSOR;\n" + kNoRowGuard +
          "  SELECT COUNT(*) INTO n FROM (((SELECT a FROM t1 MINUS SELECT a FROM t2) INTERSECT SELECT a FROM t3 "
-         "INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n  END;\n" +
-         kNoRowGuard +
+         "INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n  END;\n" + kNoRowGuard +
          "  SELECT COUNT(*) INTO n FROM t1 WHERE a IN(SELECT a FROM t2 INTERSECT SELECT a FROM t3 UNION SELECT a FROM "
          "t4);\n  END;\n  INSERT INTO t9(a)(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3;\n\n"
          "  FOR r AS\n  ((SELECT a FROM t1) UNION(SELECT a FROM t2)) INTERSECT(SELECT a FROM t3)\n  DO\n"
@@ -177,8 +171,7 @@ const SoundCase kCases[] = {
          kNoRowGuard + "  SELECT a INTO n FROM t1 MINUS SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n  END;\n" +
          kNoRowGuard + "  SELECT a INTO n FROM t1 INTERSECT SELECT a FROM t2 UNION SELECT a FROM t3;\n  END;\n" +
          "  INSERT INTO t9(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3 INTERSECT SELECT a "
-         "FROM t4;\n" +
-         kRoutineEnd,
+         "FROM t4;\n" + kRoutineEnd,
      "MULTISET operators not supported|2|8|MULTISET|MULTISET\n"
      "INTERSECT after MINUS in one query not supported|2|13|MINUS ... INTERSECT|INTERSECT\n"},
 };

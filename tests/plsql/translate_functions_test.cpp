@@ -32,8 +32,7 @@ const SoundCase kCases[] = {
      moduleBodyOpening("fmt") +
          memberHead("fmt", "clean", {"p VARCHAR2(4096)", "sep VARCHAR2(4096)"}, "VARCHAR2(4096)") +
          "  RETURN TRANSLATE(REPLACE(p, '-'), 'xyz', 'abc') || TRANSLATE(p, '   ', CHR(10) || CHR(9) || ';') || "
-         "REPLACE(REPLACE(p, ''''), '/') || TRANSLATE(p, sep, '_');\n" +
-         kRoutineEnd,
+         "REPLACE(REPLACE(p, ''''), '/') || TRANSLATE(p, sep, '_');\n" + kRoutineEnd,
      "TRANSLATE of characters other than literals not supported|2|5|TRANSLATE|TRANSLATE\n"},
     // SUBSTR, INSTR and LENGTH count characters in SUBSTR4, INSTR4 and
     // LENGTH4, in PL/SQL and in SQL: no error for a length that is negative
@@ -88,18 +87,15 @@ const SoundCase kCases[] = {
      "FROM t;\n  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n"
      "  SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
      "INTO s FROM t;\nEND;\n/\n",
-     routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd +
-         anonymousBlock(
+     routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd + anonymousBlock(
              "  DECLARE x NUMBER;\n  DECLARE s VARCHAR2(100);\n" + kNoRowGuard +
              "  SELECT SUM(a) / CASE SUM(f(b)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
              "DECFLOAT(SUM(f(b))) END, CASE MAX(f(b)) WHEN 0 THEN SUM(a) ELSE MOD(SUM(a), MAX(f(b))) END, SUM(a) / "
              "CASE SUM(b) OVER(PARTITION BY f(d)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
-             "DECFLOAT(SUM(b) OVER(PARTITION BY f(d))) END INTO x, x, x FROM t;\n  END;\n" +
-             kNoRowGuard +
+             "DECFLOAT(SUM(b) OVER(PARTITION BY f(d))) END INTO x, x, x FROM t;\n  END;\n" + kNoRowGuard +
              "  SELECT SUM(a) / CASE SUM(b) OVER(PARTITION BY d) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
              "ELSE DECFLOAT(SUM(b) OVER(PARTITION BY d)) END, CASE WHEN MIN(f(b)) IS NULL THEN MAX(s) ELSE "
-             "REPLACE(MAX(s), MIN(f(b)), 'x') END INTO x, s FROM t;\n  END;\n" +
-             kNoRowGuard +
+             "REPLACE(MAX(s), MIN(f(b)), 'x') END INTO x, s FROM t;\n  END;\n" + kNoRowGuard +
              "  SELECT MAX(CASE WHEN c IS NULL THEN s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || "
              "'ddddd' || 'eeee' ELSE REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || "
              "'eeee', c, 'x') END) INTO s FROM t;\n  END;\n"),
@@ -198,8 +194,7 @@ const SoundCase kCases[] = {
      "END;\n",
      anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n"
                     "  SET n = REGEXP_INSTR(s, 'a', 1, 1, 0, 'c') + REGEXP_COUNT(s, 'b', 1, 'c') + "
-                    "REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n" +
-                    kNoRowGuard +
+                    "REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n" + kNoRowGuard +
                     "  SELECT REGEXP_COUNT(c, 'x', 2, 'c') INTO n FROM t WHERE REGEXP_INSTR(c, 'y', 1, 2, 0, 'c') > "
                     "REGEXP_COUNT(c, 'z');\n  END;\n"),
      ""},
@@ -247,8 +242,7 @@ const SoundCase kCases[] = {
                     "  SET s = COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n" +
                     kNoRowGuard +
                     "  SELECT STDDEV_SAMP(c) + VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n"
-                    "  END;\n" +
-                    kNoRowGuard +
+                    "  END;\n" + kNoRowGuard +
                     "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT "
                     "BY PRIOR c = d;\n  END;\n"),
      "Built-in function REMAINDER not supported|2|2|REMAINDER|REMAINDER\n"
@@ -297,8 +291,7 @@ const SoundCase kCases[] = {
      moduleBodyOpening("k") + moduleMember("k", "VARIABLE g VARCHAR2(5)") +
          memberHead("k", "f", {"p VARCHAR2(4096)", "q INTEGER"}, "VARCHAR2(4096)") + kNoRowGuard +
          "  SELECT NVL(p, '1') || DECODE(g, 'x', p, '2') || REGEXP_SUBSTR(c, 'x', 1, 1, 'c') INTO g FROM t;\n  END;\n"
-         "  RETURN NVL(g, q) || REGEXP_REPLACE(srcstr => p, pattern => 'x', replacestr => NULL);\n" +
-         kRoutineEnd,
+         "  RETURN NVL(g, q) || REGEXP_REPLACE(srcstr => p, pattern => 'x', replacestr => NULL);\n" + kRoutineEnd,
      "NVL of a string result and a later numeric value not supported|2|6|NVL|NVL\n"
      "REGEXP_REPLACE with a NULL replacement before other arguments not supported|2|6|REGEXP_REPLACE|REGEXP_REPLACE\n"},
     // A function of the run, a record's field and a table's columns named
@@ -310,8 +303,7 @@ const SoundCase kCases[] = {
      moduleBodyOpening("util") + moduleMember("util", "TYPE t_event AS ROW \n  (\n  uid VARCHAR2(20)\n\n  )") +
          memberHead("util", "dump", {"p NUMBER"}, "NUMBER") + "  RETURN p;\n" + kRoutineEnd +
          memberHead("util", "keep") +
-         "  DECLARE n NUMBER;\n  SET n = dump(1);\n  INSERT INTO log(mod, length) VALUES(1, 2);\n" +
-         kRoutineEnd,
+         "  DECLARE n NUMBER;\n  SET n = dump(1);\n  INSERT INTO log(mod, length) VALUES(1, 2);\n" + kRoutineEnd,
      ""},
 };
 
