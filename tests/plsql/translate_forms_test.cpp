@@ -11,19 +11,6 @@ namespace {
 
 using namespace translate_test;
 
-// The guard of a divisor d written in place, and read once as `d`.
-std::string guarded(const std::string& d, const std::string& value) {
-  return "CASE " + d + " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + value + " END";
-}
-std::string boundOnce(const std::string& body, const std::string& values, const std::string& columns) {
-  return "(SELECT " + body + " FROM(VALUES(" + values + ")) AS SYSZULINTERNAL_ONCE(" + columns + "))";
-}
-// POWER(base, e) for an exponent known only at run time.
-std::string runTimePower(const std::string& base, const std::string& e) {
-  return "CASE WHEN " + e + " = TRUNC(" + e + ") THEN POWER(DECFLOAT(" + base + "), " + e + ") ELSE POWER(DOUBLE(" +
-         base + "), " + e + ") END";
-}
-
 const SoundCase kCases[] = {
     // The divisor is the whole form of POWER or MOD: guarded whole, and
     // read once when the form is long.

@@ -20,6 +20,11 @@ namespace {
 
 using namespace translate_test;
 
+const std::string kNoBuiltin = "Built-in function {} not supported";
+// A divisor read once, guarded; a divisor written in place as a DECFLOAT.
+const std::string kDivisorGuard = guarded("SYSZULINTERNAL_DIVISOR", "SYSZULINTERNAL_DIVISOR");
+std::string decflatGuard(const std::string& d) { return guarded(d, "DECFLOAT(" + d + ")"); }
+
 const SoundCase kCases[] = {
     // TRANSLATE(s, from, to) is written in the target's order (to, from);
     // the characters of `from` without a counterpart are removed first; a
@@ -59,20 +64,17 @@ const SoundCase kCases[] = {
      "    :NEW.rest := MOD(:NEW.total, next_weight(:NEW.id)) + MOD(:NEW.total, :NEW.cnt) + MOD(:NEW.total, 7);\n"
      "  END;\nEND;\n",
      "[0]\nCREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
-     "SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  SET SYSZULINTERNAL_NEW.share = DECFLOAT(SYSZULINTERNAL_NEW.total) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 "
-     "THEN RAISE_ERROR('22012', 'division by zero') ELSE SYSZULINTERNAL_DIVISOR END "
-     "FROM(VALUES(next_weight(SYSZULINTERNAL_NEW.id))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) + "
-     "DECFLOAT(SYSZULINTERNAL_NEW.total) /(SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN RAISE_ERROR('22012', "
-     "'division by zero') ELSE SYSZULINTERNAL_DIVISOR END FROM(VALUES(seq.NEXTVAL)) AS "
-     "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR));\n"
-     "  SET SYSZULINTERNAL_NEW.avg = DECFLOAT(SYSZULINTERNAL_NEW.total) / CASE ABS(SYSZULINTERNAL_NEW.cnt) WHEN 0 THEN "
-     "RAISE_ERROR('22012', 'division by zero') ELSE ABS(SYSZULINTERNAL_NEW.cnt) END;\n  BEGIN\n"
-     "  SET SYSZULINTERNAL_NEW.rest = (SELECT CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE "
-     "MOD(SYSZULINTERNAL_NEW.total, SYSZULINTERNAL_DIVISOR) END FROM(VALUES(next_weight(SYSZULINTERNAL_NEW.id))) AS "
-     "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_DIVISOR)) + CASE SYSZULINTERNAL_NEW.cnt WHEN 0 THEN SYSZULINTERNAL_NEW.total "
-     "ELSE MOD(SYSZULINTERNAL_NEW.total, SYSZULINTERNAL_NEW.cnt) END + MOD(SYSZULINTERNAL_NEW.total, 7);\n  END;\n"
-     "  END@\n\n\n\n",
+     "SYSZULINTERNAL_BLOCK: BEGIN\n  SET SYSZULINTERNAL_NEW.share = DECFLOAT(SYSZULINTERNAL_NEW.total) /" +
+         boundOnce(kDivisorGuard, "next_weight(SYSZULINTERNAL_NEW.id)", "SYSZULINTERNAL_DIVISOR") +
+         " + DECFLOAT(SYSZULINTERNAL_NEW.total) /" + boundOnce(kDivisorGuard, "seq.NEXTVAL", "SYSZULINTERNAL_DIVISOR") +
+         ";\n  SET SYSZULINTERNAL_NEW.avg = DECFLOAT(SYSZULINTERNAL_NEW.total) / " +
+         guarded("ABS(SYSZULINTERNAL_NEW.cnt)", "ABS(SYSZULINTERNAL_NEW.cnt)") +
+         ";\n  BEGIN\n  SET SYSZULINTERNAL_NEW.rest = " +
+         boundOnce("CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE MOD(SYSZULINTERNAL_NEW.total, "
+                   "SYSZULINTERNAL_DIVISOR) END",
+                   "next_weight(SYSZULINTERNAL_NEW.id)", "SYSZULINTERNAL_DIVISOR") +
+         " + CASE SYSZULINTERNAL_NEW.cnt WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE MOD(SYSZULINTERNAL_NEW.total, "
+         "SYSZULINTERNAL_NEW.cnt) END + MOD(SYSZULINTERNAL_NEW.total, 7);\n  END;\n  END@\n\n\n\n",
      ""},
     // An aggregate or a window's value of the query around it may not be
     // read from a query over one row: as a divisor, MOD's divisor or
@@ -89,12 +91,11 @@ const SoundCase kCases[] = {
      "INTO s FROM t;\nEND;\n/\n",
      routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd + anonymousBlock(
              "  DECLARE x NUMBER;\n  DECLARE s VARCHAR2(100);\n" + kNoRowGuard +
-             "  SELECT SUM(a) / CASE SUM(f(b)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
-             "DECFLOAT(SUM(f(b))) END, CASE MAX(f(b)) WHEN 0 THEN SUM(a) ELSE MOD(SUM(a), MAX(f(b))) END, SUM(a) / "
-             "CASE SUM(b) OVER(PARTITION BY f(d)) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE "
-             "DECFLOAT(SUM(b) OVER(PARTITION BY f(d))) END INTO x, x, x FROM t;\n  END;\n" + kNoRowGuard +
-             "  SELECT SUM(a) / CASE SUM(b) OVER(PARTITION BY d) WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') "
-             "ELSE DECFLOAT(SUM(b) OVER(PARTITION BY d)) END, CASE WHEN MIN(f(b)) IS NULL THEN MAX(s) ELSE "
+             "  SELECT SUM(a) / " + decflatGuard("SUM(f(b))") +
+             ", CASE MAX(f(b)) WHEN 0 THEN SUM(a) ELSE MOD(SUM(a), MAX(f(b))) END, SUM(a) / " +
+             decflatGuard("SUM(b) OVER(PARTITION BY f(d))") + " INTO x, x, x FROM t;\n  END;\n" + kNoRowGuard +
+             "  SELECT SUM(a) / " + decflatGuard("SUM(b) OVER(PARTITION BY d)") +
+             ", CASE WHEN MIN(f(b)) IS NULL THEN MAX(s) ELSE "
              "REPLACE(MAX(s), MIN(f(b)), 'x') END INTO x, s FROM t;\n  END;\n" + kNoRowGuard +
              "  SELECT MAX(CASE WHEN c IS NULL THEN s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || "
              "'ddddd' || 'eeee' ELSE REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || "
@@ -122,11 +123,9 @@ const SoundCase kCases[] = {
      "  UPDATE t SET c = (c + 1) ** 3 WHERE POWER(c, 2) > 4;\nEND;\n",
      anonymousBlock(
          "  DECLARE n NUMBER;\n"
-         "  SET n = POWER(DECFLOAT(n), 2) + POWER(DECFLOAT(2), - 1) + - POWER(DOUBLE(n), 0.5) + CASE WHEN n = TRUNC(n) "
-         "THEN POWER(DECFLOAT(2), n) ELSE POWER(DOUBLE(2), n) END *(SELECT CASE WHEN SYSZULINTERNAL_EXPONENT = "
-         "TRUNC(SYSZULINTERNAL_EXPONENT) THEN POWER(DECFLOAT(f(n)), SYSZULINTERNAL_EXPONENT) ELSE "
-         "POWER(DOUBLE(f(n)), SYSZULINTERNAL_EXPONENT) END FROM(VALUES(g(n))) AS "
-         "SYSZULINTERNAL_ONCE(SYSZULINTERNAL_EXPONENT));\n"
+         "  SET n = POWER(DECFLOAT(n), 2) + POWER(DECFLOAT(2), - 1) + - POWER(DOUBLE(n), 0.5) + " +
+         runTimePower("2", "n") + " *" +
+         boundOnce(runTimePower("f(n)", "SYSZULINTERNAL_EXPONENT"), "g(n)", "SYSZULINTERNAL_EXPONENT") + ";\n"
          "  UPDATE t SET c = POWER(DECFLOAT(c + 1), 3) WHERE POWER(DECFLOAT(c), 2) > 4;\n"),
      ""},
     // Functions and values the target has no form of are recorded, and so
@@ -143,14 +142,11 @@ const SoundCase kCases[] = {
                     "  SET x = SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n"
                     "  SET x = TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n"
                     "  SET x = TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\n"),
-     "Built-in function NUMTODSINTERVAL not supported|2|5|NUMTODSINTERVAL|NUMTODSINTERVAL\n"
-     "Built-in function NUMTOYMINTERVAL not supported|2|5|NUMTOYMINTERVAL|NUMTOYMINTERVAL\n"
-     "Built-in function SYS_CONTEXT not supported|2|6|SYS_CONTEXT|SYS_CONTEXT\n"
-     "Built-in function SYS_GUID not supported|2|6|SYS_GUID|SYS_GUID\n"
-     "Built-in function DBTIMEZONE not supported|2|6|DBTIMEZONE|DBTIMEZONE\n"
-     "TO_CHAR format with text in double quotes not supported|2|7|TO_CHAR|TO_CHAR\n"
-     "TO_DATE format with text in double quotes not supported|2|8|TO_DATE|TO_DATE\n"
-     "TO_TIMESTAMP format with text in double quotes not supported|2|8|TO_TIMESTAMP|TO_TIMESTAMP\n"},
+     wordRecords(kNoBuiltin, 5, {"NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) +
+         wordRecords(kNoBuiltin, 6, {"SYS_CONTEXT", "SYS_GUID", "DBTIMEZONE"}) +
+         "TO_CHAR format with text in double quotes not supported|2|7|TO_CHAR|TO_CHAR\n"
+         "TO_DATE format with text in double quotes not supported|2|8|TO_DATE|TO_DATE\n"
+         "TO_TIMESTAMP format with text in double quotes not supported|2|8|TO_TIMESTAMP|TO_TIMESTAMP\n"},
     // REPLACE with a NULL or empty replacement removes the search string,
     // with a NULL search string returns the source; arguments that may be
     // NULL at run time are tested. ATAN2 takes y first, LOG the base first;
@@ -169,8 +165,7 @@ const SoundCase kCases[] = {
          "  SET x = ATAN2(2, 1) + LOG10(x) +(LN(x) / LN(2));\n"
          "  SET x = DECODE(x, NULLIF(x, x), 'none', 'a', NULLIF('none', 'none'), x) || DECODE(f(x), NULL, 1) || "
          "DECODE(x, 1, NULL);\n"),
-     "DECODE with a NULL of no known type not supported|2|7|DECODE|DECODE\n"
-     "DECODE with a NULL of no known type not supported|2|7|DECODE|DECODE\n"},
+     wordRecords("DECODE with a NULL of no known type not supported", 7, {"DECODE", "DECODE"})},
     // An empty replacement of REGEXP_REPLACE is left out when it is the
     // last argument, recorded before others; NULL flags are 'c'; the
     // flags of REGEXP_LIKE follow the start 1.
@@ -245,16 +240,9 @@ const SoundCase kCases[] = {
                     "  END;\n" + kNoRowGuard +
                     "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT "
                     "BY PRIOR c = d;\n  END;\n"),
-     "Built-in function REMAINDER not supported|2|2|REMAINDER|REMAINDER\n"
-     "Built-in function VSIZE not supported|2|2|VSIZE|VSIZE\n"
-     "Built-in function BIN_TO_NUM not supported|2|2|BIN_TO_NUM|BIN_TO_NUM\n"
-     "Built-in function COMPOSE not supported|2|3|COMPOSE|COMPOSE\n"
-     "Built-in function DECOMPOSE not supported|2|3|DECOMPOSE|DECOMPOSE\n"
-     "Built-in function STANDARD_HASH not supported|2|3|STANDARD_HASH|STANDARD_HASH\n"
-     "Built-in function ORA_INVOKING_USER not supported|2|3|ORA_INVOKING_USER|ORA_INVOKING_USER\n"
-     "Built-in function VAR_POP not supported|2|4|VAR_POP|VAR_POP\n"
-     "Built-in function APPROX_COUNT_DISTINCT not supported|2|4|APPROX_COUNT_DISTINCT|APPROX_COUNT_DISTINCT\n"
-     "Built-in function SUBSTRC not supported|2|5|SUBSTRC|SUBSTRC\n"},
+     wordRecords(kNoBuiltin, 2, {"REMAINDER", "VSIZE", "BIN_TO_NUM"}) +
+         wordRecords(kNoBuiltin, 3, {"COMPOSE", "DECOMPOSE", "STANDARD_HASH", "ORA_INVOKING_USER"}) +
+         wordRecords(kNoBuiltin, 4, {"VAR_POP", "APPROX_COUNT_DISTINCT"}) + wordRecords(kNoBuiltin, 5, {"SUBSTRC"})},
     // After a string result of NVL, NVL2 and DECODE a numeric literal is
     // PL/SQL's text of it, another number is recorded.
     {"NumbersAfterAStringResult", false,
@@ -279,8 +267,7 @@ const SoundCase kCases[] = {
                     "  SET s = COALESCE(s, '0') || COALESCE(s, t, '-1.5') || COALESCE(SUBSTR4(s, 2), '7', t) || "
                     "COALESCE(n, 0, 1);\n  SET s = COALESCE(s, n) || COALESCE(t, '2', n) || COALESCE(u, 0);\n"
                     "  SET s = REPLACE(s, ',', COALESCE(t, s, '-'));\n"),
-     "COALESCE of a string result and a later numeric value not supported|2|7|COALESCE|COALESCE\n"
-     "COALESCE of a string result and a later numeric value not supported|2|7|COALESCE|COALESCE\n"},
+     wordRecords("{} of a string result and a later numeric value not supported", 7, {"COALESCE", "COALESCE"})},
     // The first result's type is told from the declarations of a package's
     // variables and a routine's parameters, in PL/SQL and in SQL; a call
     // with named arguments stays as written, its NULL replacement recorded.

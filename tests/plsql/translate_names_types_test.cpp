@@ -13,6 +13,8 @@ namespace {
 
 using namespace translate_test;
 
+const std::string kExecute = "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n";
+
 const SoundCase kCases[] = {
     // A routine's name qualifies its variables unless a FROM clause (of a
     // cursor, a query, a DML statement or a FOR loop's query) defines it as
@@ -77,12 +79,9 @@ const SoundCase kCases[] = {
          kRoutineEnd + anonymousBlock("  DECLARE x NUMBER;\n  SET x = bump();\n" + kNoRowGuard +
                         "  SELECT rate() + bump() INTO x FROM dual;\n  END;\n" + kNoRowGuard +
                         "  SELECT rate INTO x FROM rates;\n  END;\n  INSERT INTO log(v, w) VALUES(rate(), x);\n"
-                        "  INSERT INTO log(v) SELECT rate() FROM dual;\n  SET x = bump() + 1;\n") + anonymousBlock(
-             "  DECLARE v NUMBER;\n  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n"
-             "  DECLARE SYSZULINTERNAL_FOUND BOOLEAN;\n  UPDATE t SET a = 1;\n"
-             "  GET DIAGNOSTICS SYSZULINTERNAL_ROWCOUNT = ROW_COUNT;\n"
-             "  SET SYSZULINTERNAL_FOUND = (CASE WHEN SYSZULINTERNAL_ROWCOUNT > 0 THEN true ELSE false END);\n"
-             "  SET v = mark((SYSZULINTERNAL_FOUND = true));\n"),
+                        "  INSERT INTO log(v) SELECT rate() FROM dual;\n  SET x = bump() + 1;\n") +
+         anonymousBlock("  DECLARE v NUMBER;\n" + kRowCountVariables + "  UPDATE t SET a = 1;\n" + kRowCountAfterChange +
+                        "  SET v = mark((SYSZULINTERNAL_FOUND = true));\n"),
      "Function without parentheses in SQL not supported|2|9|rate|rate\n"
      "Call of a function that changes data outside an assignment not supported|2|8|bump()|bump()\n"
      "Call of a function that changes data outside an assignment not supported|2|12|bump()|bump()\n"},
@@ -178,11 +177,9 @@ const SoundCase kCases[] = {
      "/\n",
      anonymousBlock("  DECLARE n NUMBER;\n  DECLARE b BOOLEAN;\n  DECLARE s VARCHAR2(100);\n"
                     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n  SET b = false OR c IS OPEN;\n"
-                    "  SET n = SQL % BULK_ROWCOUNT(1);\n  SET n = SQL % BULK_EXCEPTIONS(1) . ERROR_INDEX;\n  BEGIN\n"
-                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M) DEFAULT '  declare x number; begin null; end;';\n"
-                    "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n  BEGIN\n"
-                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M) DEFAULT 'UPDATE t SET x = 1';\n"
-                    "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n  BEGIN\n"
+                    "  SET n = SQL % BULK_ROWCOUNT(1);\n  SET n = SQL % BULK_EXCEPTIONS(1) . ERROR_INDEX;\n" +
+                    dynamicBlock("  declare x number; begin null; end;", kExecute) +
+                    dynamicBlock("UPDATE t SET x = 1", kExecute) + "  BEGIN\n"
                     "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n"
                     "  SET SYSZULINTERNAL_STMT_TEXT = 'BEGIN ' || s || '; END;';\n"
                     "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n"
