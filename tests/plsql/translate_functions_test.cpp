@@ -47,9 +47,8 @@ const SoundCase kCases[] = {
      "DECLARE\n  s VARCHAR2(10);\n  p VARCHAR2(100);\nBEGIN\n  p := SUBSTR(p, 1, INSTR(p, ':') - 1);\n"
      "  s := SUBSTR(s, 1, 50) || SUBSTR(s, 4, 3) || SUBSTR(s, -2) || LENGTH(s);\n"
      "  SELECT SUBSTR(name, 0, 3) INTO s FROM emp WHERE INSTR(name, 'x', -1, 2) > 0;\nEND;\n",
-     anonymousBlock("  DECLARE s VARCHAR2(10);\n"
-                    "  DECLARE p VARCHAR2(100);\n  SET p = SUBSTR4(p, 1, INSTR4(p, ':') - 1);\n"
-                    "  SET s = SUBSTR4(s, 1, 50) || SUBSTR4(s, 4, 3) || SUBSTR4(s, - 2) || LENGTH4(s);\n" +
+     anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE p VARCHAR2(100);\n  SET p = SUBSTR4(p, 1, INSTR4(p, ':') - "
+                    "1);\n  SET s = SUBSTR4(s, 1, 50) || SUBSTR4(s, 4, 3) || SUBSTR4(s, - 2) || LENGTH4(s);\n" +
                     kNoRowGuard +
                     "  SELECT SUBSTR4(name, 0, 3) INTO s FROM emp WHERE INSTR4(name, 'x', - 1, 2) > 0;\n  END;\n"),
      ""},
@@ -59,10 +58,9 @@ const SoundCase kCases[] = {
     // non-zero number is tested. In a trigger and its nested block.
     {"DivisorWithACallIsEvaluatedOnce", false,
      "CREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n"
-     "  :NEW.share := :NEW.total / next_weight(:NEW.id) + :NEW.total / seq.NEXTVAL;\n"
-     "  :NEW.avg := :NEW.total / ABS(:NEW.cnt);\n  BEGIN\n"
-     "    :NEW.rest := MOD(:NEW.total, next_weight(:NEW.id)) + MOD(:NEW.total, :NEW.cnt) + MOD(:NEW.total, 7);\n"
-     "  END;\nEND;\n",
+     "  :NEW.share := :NEW.total / next_weight(:NEW.id) + :NEW.total / seq.NEXTVAL;\n  :NEW.avg := :NEW.total / "
+     "ABS(:NEW.cnt);\n  BEGIN\n    :NEW.rest := MOD(:NEW.total, next_weight(:NEW.id)) + MOD(:NEW.total, :NEW.cnt) + "
+     "MOD(:NEW.total, 7);\n  END;\nEND;\n",
      "[0]\nCREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
      "SYSZULINTERNAL_BLOCK: BEGIN\n  SET SYSZULINTERNAL_NEW.share = DECFLOAT(SYSZULINTERNAL_NEW.total) /" +
          boundOnce(kDivisorGuard, "next_weight(SYSZULINTERNAL_NEW.id)", "SYSZULINTERNAL_DIVISOR") +
@@ -70,8 +68,8 @@ const SoundCase kCases[] = {
          ";\n  SET SYSZULINTERNAL_NEW.avg = DECFLOAT(SYSZULINTERNAL_NEW.total) / " +
          guarded("ABS(SYSZULINTERNAL_NEW.cnt)", "ABS(SYSZULINTERNAL_NEW.cnt)") +
          ";\n  BEGIN\n  SET SYSZULINTERNAL_NEW.rest = " +
-         boundOnce("CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE MOD(SYSZULINTERNAL_NEW.total, "
-                   "SYSZULINTERNAL_DIVISOR) END",
+         boundOnce("CASE SYSZULINTERNAL_DIVISOR WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE "
+                   "MOD(SYSZULINTERNAL_NEW.total, SYSZULINTERNAL_DIVISOR) END",
                    "next_weight(SYSZULINTERNAL_NEW.id)", "SYSZULINTERNAL_DIVISOR") +
          " + CASE SYSZULINTERNAL_NEW.cnt WHEN 0 THEN SYSZULINTERNAL_NEW.total ELSE MOD(SYSZULINTERNAL_NEW.total, "
          "SYSZULINTERNAL_NEW.cnt) END + MOD(SYSZULINTERNAL_NEW.total, 7);\n  END;\n  END@\n\n\n\n",
@@ -84,10 +82,9 @@ const SoundCase kCases[] = {
     // in branches of which one runs: its call runs once.
     {"AggregateThatCallsAFunctionWrittenTwice", false,
      "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n/\nDECLARE\n  x NUMBER; s VARCHAR2(100);\n"
-     "BEGIN\n"
-     "  SELECT SUM(a) / SUM(f(b)), MOD(SUM(a), MAX(f(b))), SUM(a) / SUM(b) OVER (PARTITION BY f(d)) INTO x, x, x "
-     "FROM t;\n  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n"
-     "  SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
+     "BEGIN\n  SELECT SUM(a) / SUM(f(b)), MOD(SUM(a), MAX(f(b))), SUM(a) / SUM(b) OVER (PARTITION BY f(d)) INTO x, x, "
+     "x FROM t;\n  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n  "
+     "SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
      "INTO s FROM t;\nEND;\n/\n",
      routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd + anonymousBlock(
              "  DECLARE x NUMBER;\n  DECLARE s VARCHAR2(100);\n" + kNoRowGuard +
@@ -122,8 +119,7 @@ const SoundCase kCases[] = {
      "DECLARE\n  n NUMBER;\nBEGIN\n  n := n ** 2 + 2 ** -1 + -n ** 0.5 + POWER(2, n) * f(n) ** g(n);\n"
      "  UPDATE t SET c = (c + 1) ** 3 WHERE POWER(c, 2) > 4;\nEND;\n",
      anonymousBlock(
-         "  DECLARE n NUMBER;\n"
-         "  SET n = POWER(DECFLOAT(n), 2) + POWER(DECFLOAT(2), - 1) + - POWER(DOUBLE(n), 0.5) + " +
+         "  DECLARE n NUMBER;\n  SET n = POWER(DECFLOAT(n), 2) + POWER(DECFLOAT(2), - 1) + - POWER(DOUBLE(n), 0.5) + " +
          runTimePower("2", "n") + " *" +
          boundOnce(runTimePower("f(n)", "SYSZULINTERNAL_EXPONENT"), "g(n)", "SYSZULINTERNAL_EXPONENT") + ";\n"
          "  UPDATE t SET c = POWER(DECFLOAT(c + 1), 3) WHERE POWER(DECFLOAT(c), 2) > 4;\n"),
@@ -133,15 +129,13 @@ const SoundCase kCases[] = {
     // each function that reads one.
     {"FunctionsWithoutAFormAreRecorded", false,
      "DECLARE\n  d DATE;\n  x VARCHAR2(40);\nBEGIN\n"
-     "  d := d + NUMTODSINTERVAL(2, 'HOUR') + NUMTOYMINTERVAL(1, 'MONTH');\n"
-     "  x := SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n"
-     "  x := TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n"
-     "  x := TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\nEND;\n",
-     anonymousBlock("  DECLARE d DATE;\n  DECLARE x VARCHAR2(40);\n"
-                    "  SET d = d + NUMTODSINTERVAL(2, 'HOUR') + NUMTOYMINTERVAL(1, 'MONTH');\n"
-                    "  SET x = SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n"
-                    "  SET x = TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n"
-                    "  SET x = TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\n"),
+     "  d := d + NUMTODSINTERVAL(2, 'HOUR') + NUMTOYMINTERVAL(1, 'MONTH');\n  x := SYS_CONTEXT('USERENV', "
+     "'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n  x := TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, "
+     "'YYYY');\n  x := TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\nEND;\n",
+     anonymousBlock("  DECLARE d DATE;\n  DECLARE x VARCHAR2(40);\n  SET d = d + NUMTODSINTERVAL(2, 'HOUR') + "
+                    "NUMTOYMINTERVAL(1, 'MONTH');\n  SET x = SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || "
+                    "DBTIMEZONE;\n  SET x = TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n  SET x = "
+                    "TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\n"),
      wordRecords(kNoBuiltin, 5, {"NUMTODSINTERVAL", "NUMTOYMINTERVAL"}) +
          wordRecords(kNoBuiltin, 6, {"SYS_CONTEXT", "SYS_GUID", "DBTIMEZONE"}) +
          "TO_CHAR format with text in double quotes not supported|2|7|TO_CHAR|TO_CHAR\n"
@@ -157,14 +151,12 @@ const SoundCase kCases[] = {
      "'y');\n  x := REPLACE(x, x, y) || REPLACE(x, ',', f(x));\n  x := ATAN2(1, 2) + LOG(10, x) + LOG(2, x);\n"
      "  x := DECODE(x, NULL, 'none', 'a', NULL, x) || DECODE(f(x), NULL, 1) || DECODE(x, 1, NULL);\nEND;\n",
      anonymousBlock(
-         "  DECLARE x VARCHAR2(40);\n"
-         "  SET x = REPLACE(x, ',') || REPLACE(x, CHR(13)) || REPLACE(x, '%1', NVL(x, '-')) || x;\n"
-         "  SET x = CASE WHEN x IS NULL THEN x WHEN y IS NULL THEN REPLACE(x, x) ELSE REPLACE(x, x, y) END ||(SELECT "
-         "CASE WHEN SYSZULINTERNAL_REPLACEMENT IS NULL THEN REPLACE(x, ',') ELSE REPLACE(x, ',', "
-         "SYSZULINTERNAL_REPLACEMENT) END FROM(VALUES(f(x))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_REPLACEMENT));\n"
-         "  SET x = ATAN2(2, 1) + LOG10(x) +(LN(x) / LN(2));\n"
-         "  SET x = DECODE(x, NULLIF(x, x), 'none', 'a', NULLIF('none', 'none'), x) || DECODE(f(x), NULL, 1) || "
-         "DECODE(x, 1, NULL);\n"),
+         "  DECLARE x VARCHAR2(40);\n  SET x = REPLACE(x, ',') || REPLACE(x, CHR(13)) || REPLACE(x, '%1', NVL(x, '-')) "
+         "|| x;\n  SET x = CASE WHEN x IS NULL THEN x WHEN y IS NULL THEN REPLACE(x, x) ELSE REPLACE(x, x, y) END "
+         "||(SELECT CASE WHEN SYSZULINTERNAL_REPLACEMENT IS NULL THEN REPLACE(x, ',') ELSE REPLACE(x, ',', "
+         "SYSZULINTERNAL_REPLACEMENT) END FROM(VALUES(f(x))) AS SYSZULINTERNAL_ONCE(SYSZULINTERNAL_REPLACEMENT));\n  "
+         "SET x = ATAN2(2, 1) + LOG10(x) +(LN(x) / LN(2));\n  SET x = DECODE(x, NULLIF(x, x), 'none', 'a', "
+         "NULLIF('none', 'none'), x) || DECODE(f(x), NULL, 1) || DECODE(x, 1, NULL);\n"),
      wordRecords("DECODE with a NULL of no known type not supported", 7, {"DECODE", "DECODE"})},
     // An empty replacement of REGEXP_REPLACE is left out when it is the
     // last argument, recorded before others; NULL flags are 'c'; the
@@ -174,11 +166,9 @@ const SoundCase kCases[] = {
      "  s := REGEXP_REPLACE(s, '[^0-9]', '') || REGEXP_REPLACE(s, 'x', NULL, 1, 0, 'i') || "
      "REGEXP_SUBSTR(s, '(.)', 1, 2, NULL, 1);\n"
      "  IF REGEXP_LIKE(s, '^a', 'i') OR REGEXP_LIKE(s, 'b', NULL) OR REGEXP_LIKE(s, 'c') THEN NULL; END IF;\nEND;\n",
-     anonymousBlock("  DECLARE s VARCHAR2(10);\n"
-                    "  SET s = REGEXP_REPLACE(s, '[^0-9]') || REGEXP_REPLACE(s, 'x', NULL, 1, 0, 'i') || "
-                    "REGEXP_SUBSTR(s, '(.)', 1, 2, 'c', 1);\n"
-                    "\n  IF REGEXP_LIKE(s, '^a', 1, 'i') OR REGEXP_LIKE(s, 'b', 1, 'c') OR REGEXP_LIKE(s, 'c') THEN\n"
-                    "  BEGIN END; -- NULL;\n  END IF;\n\n"),
+     anonymousBlock("  DECLARE s VARCHAR2(10);\n  SET s = REGEXP_REPLACE(s, '[^0-9]') || REGEXP_REPLACE(s, 'x', NULL, "
+                    "1, 0, 'i') || REGEXP_SUBSTR(s, '(.)', 1, 2, 'c', 1);\n\n  IF REGEXP_LIKE(s, '^a', 1, 'i') OR "
+                    "REGEXP_LIKE(s, 'b', 1, 'c') OR REGEXP_LIKE(s, 'c') THEN\n  BEGIN END; -- NULL;\n  END IF;\n\n"),
      "REGEXP_REPLACE with a NULL replacement before other arguments not supported|2|2|REGEXP_REPLACE|REGEXP_REPLACE\n"},
     // REGEXP_INSTR's and REGEXP_COUNT's NULL or empty flags are 'c', in
     // PL/SQL and in SQL; flags that are given stay.
@@ -187,9 +177,8 @@ const SoundCase kCases[] = {
      "  n := REGEXP_INSTR(s, 'a', 1, 1, 0, NULL) + REGEXP_COUNT(s, 'b', 1, '') + REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n"
      "  SELECT REGEXP_COUNT(c, 'x', 2, NULL) INTO n FROM t WHERE REGEXP_INSTR(c, 'y', 1, 2, 0, '') > REGEXP_COUNT(c, 'z');\n"
      "END;\n",
-     anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n"
-                    "  SET n = REGEXP_INSTR(s, 'a', 1, 1, 0, 'c') + REGEXP_COUNT(s, 'b', 1, 'c') + "
-                    "REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n" + kNoRowGuard +
+     anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE n NUMBER;\n  SET n = REGEXP_INSTR(s, 'a', 1, 1, 0, 'c') + "
+                    "REGEXP_COUNT(s, 'b', 1, 'c') + REGEXP_INSTR(s, 'c', 1, 1, 1, 'i', 0);\n" + kNoRowGuard +
                     "  SELECT REGEXP_COUNT(c, 'x', 2, 'c') INTO n FROM t WHERE REGEXP_INSTR(c, 'y', 1, 2, 0, 'c') > "
                     "REGEXP_COUNT(c, 'z');\n  END;\n"),
      ""},
@@ -200,20 +189,17 @@ const SoundCase kCases[] = {
     {"NlsSettingsOfToCharAndToNumber", false,
      "DECLARE d DATE; n NUMBER; s VARCHAR2(40); BEGIN\n"
      "  s := TO_CHAR(d, 'DD MONTH YYYY', 'NLS_DATE_LANGUAGE = FRENCH') || TO_CHAR(SYSDATE, 'Day', "
-     "'nls_date_language=''BRAZILIAN PORTUGUESE''');\n"
-     "  s := TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', "
-     "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
-     "  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n"
-     "  n := TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n"
-     "  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = "
-     "DUTCH') INTO s FROM emp;\nEND;\n",
-     anonymousBlock("  DECLARE d DATE;\n  DECLARE n NUMBER;\n  DECLARE s VARCHAR2(40);\n"
-                    "  SET s = TO_CHAR(d, 'DD MONTH YYYY', 'fr_FR') || TO_CHAR(SYSDATE, 'Day', 'pt_BR');\n"
-                    "  SET s = TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', "
-                    "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
-                    "  SET s = TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || "
-                    "TO_NCHAR(d, '\"on \"DD');\n"
-                    "  SET n = TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n" +
+     "'nls_date_language=''BRAZILIAN PORTUGUESE''');\n  s := TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || "
+     "TO_CHAR(n, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''');\n  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = "
+     "GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n  n := TO_NUMBER(s, '9G999D99', "
+     "'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = "
+     "DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') INTO s FROM emp;\nEND;\n",
+     anonymousBlock("  DECLARE d DATE;\n  DECLARE n NUMBER;\n  DECLARE s VARCHAR2(40);\n  SET s = TO_CHAR(d, 'DD MONTH "
+                    "YYYY', 'fr_FR') || TO_CHAR(SYSDATE, 'Day', 'pt_BR');\n  SET s = TO_CHAR(d, 'Month', "
+                    "'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''');\n  "
+                    "SET s = TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, "
+                    "'\"on \"DD');\n  SET n = TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + "
+                    "TO_NUMBER(s, '999');\n" +
                     kNoRowGuard +
                     "  SELECT TO_CHAR(SYSDATE, 'Mon', 'nl_NL') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') "
                     "INTO s FROM emp;\n  END;\n"),
@@ -228,10 +214,9 @@ const SoundCase kCases[] = {
     // has with the same meaning are written as they stand.
     {"BuiltinsOfEachKind", false,
      "DECLARE n NUMBER; s VARCHAR2(100); BEGIN\n  n := REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
-     "  s := COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n"
-     "  SELECT STDDEV_SAMP(c) + VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n"
-     "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT BY PRIOR c = d;\n"
-     "END;\n",
+     "  s := COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n  SELECT STDDEV_SAMP(c) + "
+     "VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n  SELECT SYS_CONNECT_BY_PATH(c, '/') || "
+     "SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT BY PRIOR c = d;\nEND;\n",
      anonymousBlock("  DECLARE n NUMBER;\n"
                     "  DECLARE s VARCHAR2(100);\n  SET n = REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
                     "  SET s = COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n" +
@@ -260,9 +245,8 @@ const SoundCase kCases[] = {
     // that ends in a string literal is never NULL, as NVL's is not.
     {"NumbersAfterAStringOfCoalesce", false,
      "DECLARE\n  s VARCHAR2(10);\n  t VARCHAR2(10);\n  n NUMBER;\nBEGIN\n"
-     "  s := COALESCE(s, 0) || COALESCE(s, t, -1.50) || COALESCE(SUBSTR(s, 2), 7, t) || COALESCE(n, 0, 1);\n"
-     "  s := COALESCE(s, n) || COALESCE(t, 2, n) || COALESCE(u, 0);\n  s := REPLACE(s, ',', COALESCE(t, s, '-'));\n"
-     "END;\n",
+     "  s := COALESCE(s, 0) || COALESCE(s, t, -1.50) || COALESCE(SUBSTR(s, 2), 7, t) || COALESCE(n, 0, 1);\n  s := "
+     "COALESCE(s, n) || COALESCE(t, 2, n) || COALESCE(u, 0);\n  s := REPLACE(s, ',', COALESCE(t, s, '-'));\nEND;\n",
      anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE t VARCHAR2(10);\n  DECLARE n NUMBER;\n"
                     "  SET s = COALESCE(s, '0') || COALESCE(s, t, '-1.5') || COALESCE(SUBSTR4(s, 2), '7', t) || "
                     "COALESCE(n, 0, 1);\n  SET s = COALESCE(s, n) || COALESCE(t, '2', n) || COALESCE(u, 0);\n"
