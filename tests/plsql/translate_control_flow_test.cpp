@@ -63,9 +63,10 @@ const SoundCase kControlFlowCases[] = {
     // label around is written as it stands.
     {"GotoOutOfNestedScopesLeavesThem", false,
      "DECLARE CURSOR c IS SELECT a FROM t;\nBEGIN\n  FOR r IN c LOOP\n    IF r.a > 1 THEN GOTO after_c; END IF;\n"
-     "  END LOOP;\n  <<after_c>> NULL;\n  FOR i IN 1..2 LOOP\n    BEGIN GOTO after_i; END;\n  END LOOP;\n  <<after_i>> "
-     "NULL;\n  FOR q IN (SELECT b FROM u) LOOP GOTO after_q; END LOOP;\n  <<after_q>> NULL;\n  <<blk>> BEGIN LOOP GOTO "
-     "blk; END LOOP; END; BEGIN GOTO nowhere; END;\n  BEGIN GOTO done; END;\n  NULL;\n  <<done>> NULL;\nEND;\n",
+     "  END LOOP;\n  <<after_c>> NULL;\n  FOR i IN 1..2 LOOP\n    BEGIN GOTO after_i; END;\n  END LOOP;\n"
+     "  <<after_i>> NULL;\n  FOR q IN (SELECT b FROM u) LOOP GOTO after_q; END LOOP;\n  <<after_q>> NULL;\n"
+     "  <<blk>> BEGIN LOOP GOTO blk; END LOOP; END; BEGIN GOTO nowhere; END;\n  BEGIN GOTO done; END;\n  NULL;\n"
+     "  <<done>> NULL;\nEND;\n",
      anonymousBlock("  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT a FROM t);\n" +
                     cursorLoop("SYSZULINTERNAL_00000002", "c", "r", "SYSZULINTERNAL_00000001",
                                "\n  IF r.a > 1 THEN\n  CLOSE c ;\n  LEAVE SYSZULINTERNAL_00000002;\n  END IF;\n\n") +
@@ -163,9 +164,10 @@ const SoundCase kControlFlowCases[] = {
     // rounded one and a CASE's test are not.
     {"FetchOfAFractionalColumnOfTheRunsTable", false,
      "CREATE TABLE items (id NUMBER(10), price NUMBER(10,2), qty INTEGER);\n/\nDECLARE\n"
-     "  n INTEGER; m INTEGER; k NUMBER(10,2);\n  CURSOR c IS SELECT price, qty FROM items;\n  CURSOR d IS SELECT "
-     "i.price, ROUND(price), CASE WHEN price > 0 THEN 1 ELSE 0 END FROM items i;\nBEGIN\n  OPEN c;\n  FETCH c INTO n, "
-     "m;\n  FETCH c INTO k, m;\n  CLOSE c;\n  OPEN d;\n  FETCH d INTO n, m, m;\n  CLOSE d;\nEND;\n/\n",
+     "  n INTEGER; m INTEGER; k NUMBER(10,2);\n  CURSOR c IS SELECT price, qty FROM items;\n"
+     "  CURSOR d IS SELECT i.price, ROUND(price), CASE WHEN price > 0 THEN 1 ELSE 0 END FROM items i;\nBEGIN\n"
+     "  OPEN c;\n  FETCH c INTO n, m;\n  FETCH c INTO k, m;\n  CLOSE c;\n  OPEN d;\n  FETCH d INTO n, m, m;\n"
+     "  CLOSE d;\nEND;\n/\n",
      anonymousBlock("  DECLARE n INTEGER;\n  DECLARE m INTEGER;\n  DECLARE k NUMBER(10, 2);\n"
                     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT price, qty FROM items);\n"
                     "  DECLARE d CURSOR CONSTANT (CURSOR FOR SELECT i.price, ROUND(price), CASE WHEN price > 0 THEN 1 "

@@ -46,9 +46,10 @@ const SoundCase kExceptionCases[] = {
     // does, and its UTL_FILE has no GET_RAW: both are recorded.
     {"BuiltinsAtTheEndOfTheirDataGuardedOrRecorded", false,
      "CREATE OR REPLACE PACKAGE BODY pk IS\n  PROCEDURE load(f UTL_FILE.FILE_TYPE, b BLOB) IS\n"
-     "    l VARCHAR2(200); r RAW(100); n INTEGER := 10;\n  BEGIN\n    UPDATE t SET a = 1;\n    BEGIN\n      "
-     "utl_file.get_line(f, l);\n      INSERT INTO t VALUES (SQL%ROWCOUNT);\n    EXCEPTION WHEN NO_DATA_FOUND THEN "
-     "NULL;\n    END;\n    dbms_lob.read(b, n, 1, r);\n    UTL_FILE.GET_RAW(f, r, 10);\n  END;\nEND;\n/\n",
+     "    l VARCHAR2(200); r RAW(100); n INTEGER := 10;\n  BEGIN\n    UPDATE t SET a = 1;\n    BEGIN\n"
+     "      utl_file.get_line(f, l);\n      INSERT INTO t VALUES (SQL%ROWCOUNT);\n"
+     "    EXCEPTION WHEN NO_DATA_FOUND THEN NULL;\n    END;\n    dbms_lob.read(b, n, 1, r);\n"
+     "    UTL_FILE.GET_RAW(f, r, 10);\n  END;\nEND;\n/\n",
      moduleBodyOpening("pk") + memberHead("pk", "load", {"IN f UTL_FILE.FILE_TYPE", "IN b BLOB"}) +
          "  DECLARE l VARCHAR2(200);\n  DECLARE r BLOB(100);\n  DECLARE n INTEGER DEFAULT 10;\n" + kErrorVariables +
          "  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n  UPDATE t SET a = 1;\n"
@@ -82,10 +83,11 @@ const SoundCase kExceptionCases[] = {
     // DUP_VAL_ON_INDEX), and goes once it has none left.
     {"RaisedStatesAndHandlerConditions", false,
      "DECLARE\n  e_none EXCEPTION; PRAGMA EXCEPTION_INIT(e_none, 100);\n"
-     "  e_dup EXCEPTION; PRAGMA EXCEPTION_INIT(e_dup, -1);\n  e_child EXCEPTION; PRAGMA EXCEPTION_INIT(e_child, "
-     "-2292);\nBEGIN\n  RAISE NO_DATA_FOUND;\n  RAISE e_none;\n  DELETE FROM parent;\nEXCEPTION\n  WHEN "
-     "DUP_VAL_ON_INDEX THEN NULL;\n  WHEN e_dup OR NO_DATA_FOUND OR ZERO_DIVIDE THEN RAISE;\n  WHEN e_dup THEN NULL;\n "
-     " WHEN e_child THEN NULL;\nEND;\n/\n",
+     "  e_dup EXCEPTION; PRAGMA EXCEPTION_INIT(e_dup, -1);\n"
+     "  e_child EXCEPTION; PRAGMA EXCEPTION_INIT(e_child, -2292);\nBEGIN\n  RAISE NO_DATA_FOUND;\n  RAISE e_none;\n"
+     "  DELETE FROM parent;\nEXCEPTION\n  WHEN DUP_VAL_ON_INDEX THEN NULL;\n"
+     "  WHEN e_dup OR NO_DATA_FOUND OR ZERO_DIVIDE THEN RAISE;\n  WHEN e_dup THEN NULL;\n  WHEN e_child THEN NULL;\n"
+     "END;\n/\n",
      anonymousBlock("  DECLARE e_none CONDITION FOR SQLSTATE 'UDNDF';\n  DECLARE e_dup CONDITION FOR SQLSTATE "
                     "'23505';\n  DECLARE e_child CONDITION FOR SQLSTATE '23504';\n" +
                     kErrorVariables + exitHandler("SQLSTATE '23505'", "  -- NULL;\n") +
@@ -112,10 +114,11 @@ const SoundCase kExceptionCases[] = {
     // statements goes without a record.
     {"HandlersOfPackageExceptionsOfOneState", false,
      "CREATE OR REPLACE PACKAGE pk IS\n  e_seq EXCEPTION; PRAGMA EXCEPTION_INIT(e_seq, -2289);\nEND;\n/\n"
-     "CREATE OR REPLACE PACKAGE BODY pk IS\n  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n  PROCEDURE "
-     "drop_all IS\n  BEGIN\n    EXECUTE IMMEDIATE 'DROP TABLE t';\n  EXCEPTION\n    WHEN e_tab THEN NULL;\n    WHEN "
-     "pk.e_seq THEN RAISE;\n  END;\n  PROCEDURE drop_quietly IS\n  BEGIN\n    EXECUTE IMMEDIATE 'DROP SEQUENCE s';\n  "
-     "EXCEPTION\n    WHEN e_seq THEN NULL;\n    WHEN e_tab THEN NULL;\n  END;\nEND;\n/\n",
+     "CREATE OR REPLACE PACKAGE BODY pk IS\n  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n"
+     "  PROCEDURE drop_all IS\n  BEGIN\n    EXECUTE IMMEDIATE 'DROP TABLE t';\n  EXCEPTION\n    WHEN e_tab THEN NULL;\n"
+     "    WHEN pk.e_seq THEN RAISE;\n  END;\n  PROCEDURE drop_quietly IS\n  BEGIN\n"
+     "    EXECUTE IMMEDIATE 'DROP SEQUENCE s';\n  EXCEPTION\n    WHEN e_seq THEN NULL;\n    WHEN e_tab THEN NULL;\n"
+     "  END;\nEND;\n/\n",
      packageHead("pk", {"CONDITION e_seq FOR SQLSTATE '42704'"}) + moduleBodyOpening("pk") +
          moduleMember("pk", "CONDITION e_tab FOR SQLSTATE '42704'") + memberHead("pk", "drop_all") + kErrorVariables +
          exitHandler("e_tab", kNullStatement) + executeImmediate("DROP TABLE t") + kRoutineEnd +
@@ -140,9 +143,10 @@ const SoundCase kExceptionCases[] = {
     // without a record; the trigger's own do not.
     {"HandlersOfOneStateWithTheSameStatementsBecomeOne", false,
      "CREATE TRIGGER trg BEFORE INSERT ON emp FOR EACH ROW\nDECLARE\n"
-     "  e_rows EXCEPTION; PRAGMA EXCEPTION_INIT(e_rows, -1427);\nBEGIN\n  BEGIN\n    SELECT id INTO :NEW.boss FROM "
-     "boss;\n  EXCEPTION\n    WHEN TOO_MANY_ROWS THEN :NEW.boss := 0;\n    WHEN e_rows THEN :NEW.boss := 0;\n  END;\n"
-     "EXCEPTION\n  WHEN TOO_MANY_ROWS THEN NULL;\n  WHEN e_rows THEN :NEW.boss := -1;\nEND;\n/\n",
+     "  e_rows EXCEPTION; PRAGMA EXCEPTION_INIT(e_rows, -1427);\nBEGIN\n  BEGIN\n"
+     "    SELECT id INTO :NEW.boss FROM boss;\n  EXCEPTION\n    WHEN TOO_MANY_ROWS THEN :NEW.boss := 0;\n"
+     "    WHEN e_rows THEN :NEW.boss := 0;\n  END;\nEXCEPTION\n  WHEN TOO_MANY_ROWS THEN NULL;\n"
+     "  WHEN e_rows THEN :NEW.boss := -1;\nEND;\n/\n",
      "[0]\nCREATE TRIGGER trg BEFORE INSERT ON emp REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
      "SYSZULINTERNAL_BLOCK: BEGIN\n  DECLARE e_rows CONDITION FOR SQLSTATE '21000';\n" +
          kErrorVariables + exitHandler("SQLSTATE '21000'", kNullStatement) + "  BEGIN\n" +
@@ -158,10 +162,11 @@ const SoundCase kExceptionCases[] = {
     // and a handler of other errors, read the target's code.
     {"SqlcodeOfUserDefinedExceptions", false,
      "CREATE PROCEDURE p IS\n  e_user EXCEPTION;\n  e_tab EXCEPTION; PRAGMA EXCEPTION_INIT(e_tab, -942);\n  l NUMBER;\n"
-     "BEGIN\n  BEGIN RAISE e_user;\n  EXCEPTION WHEN e_user THEN l := SQLCODE;\n  END;\n  BEGIN RAISE e_user;\n  "
-     "EXCEPTION WHEN e_user OR e_tab THEN l := SQLCODE;\n  END;\n  BEGIN\n    BEGIN NULL; EXCEPTION WHEN e_user THEN "
-     "RAISE; END;\n  EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n  END;\n  BEGIN l := 1;\n  EXCEPTION WHEN OTHERS THEN l "
-     ":= SQLCODE;\n  END;\nEXCEPTION WHEN e_tab THEN l := SQLCODE;\nEND;\n/\n",
+     "BEGIN\n  BEGIN RAISE e_user;\n  EXCEPTION WHEN e_user THEN l := SQLCODE;\n  END;\n  BEGIN RAISE e_user;\n"
+     "  EXCEPTION WHEN e_user OR e_tab THEN l := SQLCODE;\n  END;\n  BEGIN\n"
+     "    BEGIN NULL; EXCEPTION WHEN e_user THEN RAISE; END;\n  EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n  END;\n"
+     "  BEGIN l := 1;\n  EXCEPTION WHEN OTHERS THEN l := SQLCODE;\n  END;\nEXCEPTION WHEN e_tab THEN l := SQLCODE;\n"
+     "END;\n/\n",
      routineHead("p", {}) +
          "  DECLARE e_user CONDITION;\n  DECLARE e_tab CONDITION FOR SQLSTATE '42704';\n  DECLARE l NUMBER;\n" +
          kErrorVariables + exitHandler("e_tab", kCodeIntoL) + "  BEGIN\n" + handlerHead("e_user") +
@@ -181,13 +186,16 @@ const SoundCase kExceptionCases[] = {
     // kind reads the target's code.
     {"SqlcodeInOthersAfterACallThatRaisesAUserException", false,
      "CREATE PROCEDURE raiser IS\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;\n/\n"
-     "CREATE PROCEDURE relay IS BEGIN raiser; END;\n/\nCREATE PROCEDURE quiet IS BEGIN raiser; EXCEPTION WHEN OTHERS "
-     "THEN NULL; END;\n/\nCREATE PROCEDURE loud IS BEGIN raiser; EXCEPTION WHEN OTHERS THEN RAISE; END;\n/\nCREATE "
-     "FUNCTION f RETURN NUMBER IS BEGIN relay; RETURN 1; END;\n/\nCREATE PROCEDURE p(l OUT NUMBER) IS\nBEGIN\n  BEGIN "
-     "relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  BEGIN quiet; EXCEPTION WHEN OTHERS THEN l := SQLCODE; "
-     "END;\n  BEGIN loud; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  BEGIN l := f(); EXCEPTION WHEN OTHERS THEN "
-     "l := SQLCODE; END;\n  BEGIN UPDATE t SET c = f(); EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  BEGIN l := 1; "
-     "EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
+     "CREATE PROCEDURE relay IS BEGIN raiser; END;\n/\n"
+     "CREATE PROCEDURE quiet IS BEGIN raiser; EXCEPTION WHEN OTHERS THEN NULL; END;\n/\n"
+     "CREATE PROCEDURE loud IS BEGIN raiser; EXCEPTION WHEN OTHERS THEN RAISE; END;\n/\n"
+     "CREATE FUNCTION f RETURN NUMBER IS BEGIN relay; RETURN 1; END;\n/\nCREATE PROCEDURE p(l OUT NUMBER) IS\nBEGIN\n"
+     "  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN quiet; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN loud; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN l := f(); EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN UPDATE t SET c = f(); EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN l := 1; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
      routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("relay", {}) +
          "  CALL raiser;\n" + kRoutineEnd + routineHead("quiet", {}) + kErrorVariables +
          exitHandler("SQLEXCEPTION", kNullStatement) + "  CALL raiser;\n" + kRoutineEnd + routineHead("loud", {}) +
@@ -220,12 +228,14 @@ const SoundCase kExceptionCases[] = {
     // such a routine raises counts only where a call reaches it.
     {"SqlcodeInOthersAfterACallOfADeclaredRaiser", false,
      "CREATE PROCEDURE raiser IS\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;\n/\nCREATE PROCEDURE keeper IS\n"
-     "  e EXCEPTION;\n  PROCEDURE unused IS BEGIN RAISE e; END;\nBEGIN\n  NULL;\nEND;\n/\nCREATE PROCEDURE p(l OUT "
-     "NUMBER) IS\n  e EXCEPTION;\n  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n  PROCEDURE relay IS BEGIN "
-     "inner_raiser; END;\nBEGIN\n  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  BEGIN keeper; "
-     "EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  DECLARE\n    PROCEDURE raiser IS BEGIN NULL; END;\n  BEGIN\n    "
-     "BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  END;\n  BEGIN raiser; EXCEPTION WHEN OTHERS THEN "
-     "l := SQLCODE; END;\nEND;\n/\n",
+     "  e EXCEPTION;\n  PROCEDURE unused IS BEGIN RAISE e; END;\nBEGIN\n  NULL;\nEND;\n/\n"
+     "CREATE PROCEDURE p(l OUT NUMBER) IS\n  e EXCEPTION;\n  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n"
+     "  PROCEDURE relay IS BEGIN inner_raiser; END;\nBEGIN\n"
+     "  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
+     "  BEGIN keeper; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  DECLARE\n"
+     "    PROCEDURE raiser IS BEGIN NULL; END;\n  BEGIN\n"
+     "    BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  END;\n"
+     "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
      routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("keeper", {}) +
          "  DECLARE e CONDITION;\n" + kNullStatement + kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) +
          "  DECLARE e CONDITION;\n" + kErrorVariables + [] {
@@ -268,10 +278,11 @@ const SoundCase kExceptionCases[] = {
     // another routine, is not.
     {"SqlcodeAndSqlerrm", false,
      "CREATE OR REPLACE PACKAGE BODY pk IS\n  c_missing CONSTANT NUMBER := -2289;\n  PROCEDURE p IS\n    l NUMBER;\n"
-     "  BEGIN\n    INSERT INTO err_log VALUES (SQLCODE, SQLERRM);\n  EXCEPTION WHEN OTHERS THEN\n    l := SQLCODE;\n   "
-     " l := CASE WHEN SQLCODE != c_missing OR l = -942 THEN 1 END;\n    l := DECODE(SQLCODE, -1, 1, 0) + "
-     "DECODE(SQLCODE, 0, 1, 2);\n    INSERT INTO err_log VALUES (SQLCODE, SQLERRM);\n  END;\n  PROCEDURE q IS l "
-     "NUMBER; BEGIN l := CASE WHEN l = -942 THEN 1 END; END;\nEND;\n/\n",
+     "  BEGIN\n    INSERT INTO err_log VALUES (SQLCODE, SQLERRM);\n  EXCEPTION WHEN OTHERS THEN\n    l := SQLCODE;\n"
+     "    l := CASE WHEN SQLCODE != c_missing OR l = -942 THEN 1 END;\n"
+     "    l := DECODE(SQLCODE, -1, 1, 0) + DECODE(SQLCODE, 0, 1, 2);\n"
+     "    INSERT INTO err_log VALUES (SQLCODE, SQLERRM);\n  END;\n"
+     "  PROCEDURE q IS l NUMBER; BEGIN l := CASE WHEN l = -942 THEN 1 END; END;\nEND;\n/\n",
      moduleBodyOpening("pk") + moduleMember("pk", "VARIABLE c_missing NUMBER CONSTANT (- 2289)") +
          memberHead("pk", "p") + "  DECLARE l NUMBER;\n" + kErrorVariables + handlerHead("SQLEXCEPTION") +
          "  SET l = SYSZULINTERNAL_SQLCODE;\n  SET l = CASE WHEN SYSZULINTERNAL_SQLCODE != c_missing OR l = - 942 THEN "

@@ -58,9 +58,10 @@ const SoundCase kCases[] = {
     // non-zero number is tested. In a trigger and its nested block.
     {"DivisorWithACallIsEvaluatedOnce", false,
      "CREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW\nBEGIN\n"
-     "  :NEW.share := :NEW.total / next_weight(:NEW.id) + :NEW.total / seq.NEXTVAL;\n  :NEW.avg := :NEW.total / "
-     "ABS(:NEW.cnt);\n  BEGIN\n    :NEW.rest := MOD(:NEW.total, next_weight(:NEW.id)) + MOD(:NEW.total, :NEW.cnt) + "
-     "MOD(:NEW.total, 7);\n  END;\nEND;\n",
+     "  :NEW.share := :NEW.total / next_weight(:NEW.id) + :NEW.total / seq.NEXTVAL;\n"
+     "  :NEW.avg := :NEW.total / ABS(:NEW.cnt);\n  BEGIN\n"
+     "    :NEW.rest := MOD(:NEW.total, next_weight(:NEW.id)) + MOD(:NEW.total, :NEW.cnt) + MOD(:NEW.total, 7);\n"
+     "  END;\nEND;\n",
      "[0]\nCREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
      "SYSZULINTERNAL_BLOCK: BEGIN\n  SET SYSZULINTERNAL_NEW.share = DECFLOAT(SYSZULINTERNAL_NEW.total) /" +
          boundOnce(kDivisorGuard, "next_weight(SYSZULINTERNAL_NEW.id)", "SYSZULINTERNAL_DIVISOR") +
@@ -82,9 +83,10 @@ const SoundCase kCases[] = {
     // in branches of which one runs: its call runs once.
     {"AggregateThatCallsAFunctionWrittenTwice", false,
      "CREATE FUNCTION f(n NUMBER) RETURN NUMBER IS BEGIN RETURN n; END;\n/\nDECLARE\n  x NUMBER; s VARCHAR2(100);\n"
-     "BEGIN\n  SELECT SUM(a) / SUM(f(b)), MOD(SUM(a), MAX(f(b))), SUM(a) / SUM(b) OVER (PARTITION BY f(d)) INTO x, x, "
-     "x FROM t;\n  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n  "
-     "SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
+     "BEGIN\n"
+     "  SELECT SUM(a) / SUM(f(b)), MOD(SUM(a), MAX(f(b))), SUM(a) / SUM(b) OVER (PARTITION BY f(d)) INTO x, x, x "
+     "FROM t;\n  SELECT SUM(a) / SUM(b) OVER (PARTITION BY d), REPLACE(MAX(s), MIN(f(b)), 'x') INTO x, s FROM t;\n"
+     "  SELECT MAX(REPLACE(s || f(b) || 'aaaaaaaaaaaa' || 'bbbbbbbbbb' || 'ccccccccc' || 'ddddd' || 'eeee', c, 'x')) "
      "INTO s FROM t;\nEND;\n/\n",
      routineHead("f", {"n NUMBER"}, "NUMBER") + "  RETURN n;\n" + kRoutineEnd + anonymousBlock(
              "  DECLARE x NUMBER;\n  DECLARE s VARCHAR2(100);\n" + kNoRowGuard +
@@ -129,9 +131,10 @@ const SoundCase kCases[] = {
     // each function that reads one.
     {"FunctionsWithoutAFormAreRecorded", false,
      "DECLARE\n  d DATE;\n  x VARCHAR2(40);\nBEGIN\n"
-     "  d := d + NUMTODSINTERVAL(2, 'HOUR') + NUMTOYMINTERVAL(1, 'MONTH');\n  x := SYS_CONTEXT('USERENV', "
-     "'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n  x := TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, "
-     "'YYYY');\n  x := TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\nEND;\n",
+     "  d := d + NUMTODSINTERVAL(2, 'HOUR') + NUMTOYMINTERVAL(1, 'MONTH');\n"
+     "  x := SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || DBTIMEZONE;\n"
+     "  x := TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n"
+     "  x := TO_CHAR(TO_DATE(x, '\"on \"DD.MM.YYYY')) || TO_CHAR(TO_TIMESTAMP(x, 'HH24\"h\"MI'));\nEND;\n",
      anonymousBlock("  DECLARE d DATE;\n  DECLARE x VARCHAR2(40);\n  SET d = d + NUMTODSINTERVAL(2, 'HOUR') + "
                     "NUMTOYMINTERVAL(1, 'MONTH');\n  SET x = SYS_CONTEXT('USERENV', 'SESSION_USER') || SYS_GUID() || "
                     "DBTIMEZONE;\n  SET x = TO_CHAR(d, 'YYYY-MM-DD\"T\"HH24:MI') || TO_CHAR(d, 'YYYY');\n  SET x = "
@@ -189,11 +192,13 @@ const SoundCase kCases[] = {
     {"NlsSettingsOfToCharAndToNumber", false,
      "DECLARE d DATE; n NUMBER; s VARCHAR2(40); BEGIN\n"
      "  s := TO_CHAR(d, 'DD MONTH YYYY', 'NLS_DATE_LANGUAGE = FRENCH') || TO_CHAR(SYSDATE, 'Day', "
-     "'nls_date_language=''BRAZILIAN PORTUGUESE''');\n  s := TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || "
-     "TO_CHAR(n, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''');\n  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = "
-     "GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n  n := TO_NUMBER(s, '9G999D99', "
-     "'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = "
-     "DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') INTO s FROM emp;\nEND;\n",
+     "'nls_date_language=''BRAZILIAN PORTUGUESE''');\n"
+     "  s := TO_CHAR(d, 'Month', 'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', "
+     "'NLS_NUMERIC_CHARACTERS = '',.''');\n"
+     "  s := TO_CHAR(s, 'DD', 'NLS_DATE_LANGUAGE = GERMAN') || TO_NCHAR(d, 'Mon', s) || TO_NCHAR(d, '\"on \"DD');\n"
+     "  n := TO_NUMBER(s, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''') + TO_NUMBER(s, '999');\n"
+     "  SELECT TO_CHAR(SYSDATE, 'Mon', 'NLS_DATE_LANGUAGE = DUTCH') || TO_CHAR(hired, 'Mon', 'NLS_DATE_LANGUAGE = "
+     "DUTCH') INTO s FROM emp;\nEND;\n",
      anonymousBlock("  DECLARE d DATE;\n  DECLARE n NUMBER;\n  DECLARE s VARCHAR2(40);\n  SET s = TO_CHAR(d, 'DD MONTH "
                     "YYYY', 'fr_FR') || TO_CHAR(SYSDATE, 'Day', 'pt_BR');\n  SET s = TO_CHAR(d, 'Month', "
                     "'NLS_DATE_LANGUAGE = KLINGON') || TO_CHAR(n, '9G999D99', 'NLS_NUMERIC_CHARACTERS = '',.''');\n  "
@@ -214,9 +219,10 @@ const SoundCase kCases[] = {
     // has with the same meaning are written as they stand.
     {"BuiltinsOfEachKind", false,
      "DECLARE n NUMBER; s VARCHAR2(100); BEGIN\n  n := REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
-     "  s := COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n  SELECT STDDEV_SAMP(c) + "
-     "VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n  SELECT SYS_CONNECT_BY_PATH(c, '/') || "
-     "SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT BY PRIOR c = d;\nEND;\n",
+     "  s := COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n"
+     "  SELECT STDDEV_SAMP(c) + VAR_POP(c) + APPROX_COUNT_DISTINCT(c) + CORR(c, d) INTO n FROM t;\n"
+     "  SELECT SYS_CONNECT_BY_PATH(c, '/') || SUBSTRC(c, 2) || SUBSTR4(c, 2) INTO s FROM t CONNECT BY PRIOR c = d;\n"
+     "END;\n",
      anonymousBlock("  DECLARE n NUMBER;\n"
                     "  DECLARE s VARCHAR2(100);\n  SET n = REMAINDER(n, 3) + VSIZE(s) + BIN_TO_NUM(1, 0, 1);\n"
                     "  SET s = COMPOSE(s) || DECOMPOSE(s) || STANDARD_HASH(s, 'MD5') || ORA_INVOKING_USER;\n" +
@@ -245,8 +251,9 @@ const SoundCase kCases[] = {
     // that ends in a string literal is never NULL, as NVL's is not.
     {"NumbersAfterAStringOfCoalesce", false,
      "DECLARE\n  s VARCHAR2(10);\n  t VARCHAR2(10);\n  n NUMBER;\nBEGIN\n"
-     "  s := COALESCE(s, 0) || COALESCE(s, t, -1.50) || COALESCE(SUBSTR(s, 2), 7, t) || COALESCE(n, 0, 1);\n  s := "
-     "COALESCE(s, n) || COALESCE(t, 2, n) || COALESCE(u, 0);\n  s := REPLACE(s, ',', COALESCE(t, s, '-'));\nEND;\n",
+     "  s := COALESCE(s, 0) || COALESCE(s, t, -1.50) || COALESCE(SUBSTR(s, 2), 7, t) || COALESCE(n, 0, 1);\n"
+     "  s := COALESCE(s, n) || COALESCE(t, 2, n) || COALESCE(u, 0);\n  s := REPLACE(s, ',', COALESCE(t, s, '-'));\n"
+     "END;\n",
      anonymousBlock("  DECLARE s VARCHAR2(10);\n  DECLARE t VARCHAR2(10);\n  DECLARE n NUMBER;\n"
                     "  SET s = COALESCE(s, '0') || COALESCE(s, t, '-1.5') || COALESCE(SUBSTR4(s, 2), '7', t) || "
                     "COALESCE(n, 0, 1);\n  SET s = COALESCE(s, n) || COALESCE(t, '2', n) || COALESCE(u, 0);\n"

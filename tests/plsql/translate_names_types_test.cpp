@@ -21,10 +21,11 @@ const SoundCase kCases[] = {
     // an alias, in a package's routine too.
     {"AliasEqualToTheRoutineNameNamesAColumn", false,
      "CREATE OR REPLACE PROCEDURE e IS\n  name VARCHAR2(9);\n  CURSOR c IS SELECT e.name FROM emp e;\nBEGIN\n"
-     "  SELECT e.name INTO name FROM emp e;\n  UPDATE emp e SET e.name = name;\n  FOR r IN (SELECT e.name FROM emp e) "
-     "LOOP e.name := r.name; END LOOP;\n  UPDATE emp x SET x.name = e.name;\nEND;\n/\nCREATE OR REPLACE PACKAGE BODY "
-     "pk AS\n  PROCEDURE e IS name VARCHAR2(9); BEGIN e.name := NULL; DELETE FROM emp e WHERE e.name = 'x'; END e;\n"
-     "END pk;\n/\n",
+     "  SELECT e.name INTO name FROM emp e;\n  UPDATE emp e SET e.name = name;\n"
+     "  FOR r IN (SELECT e.name FROM emp e) LOOP e.name := r.name; END LOOP;\n  UPDATE emp x SET x.name = e.name;\n"
+     "END;\n/\nCREATE OR REPLACE PACKAGE BODY pk AS\n"
+     "  PROCEDURE e IS name VARCHAR2(9); BEGIN e.name := NULL; DELETE FROM emp e WHERE e.name = 'x'; END e;\nEND pk;\n"
+     "/\n",
      routineOrMemberHead("", "PROCEDURE", "e") +
          "  DECLARE name VARCHAR2(9);\n  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT e.name FROM emp e);\n" +
          kNoRowGuard +
@@ -41,11 +42,12 @@ const SoundCase kCases[] = {
     // the body, and so does one that calls it.
     {"PackageFunctionsWithoutParametersOrThatChangeData", false,
      "CREATE OR REPLACE PACKAGE pk AS FUNCTION add_row(p NUMBER) RETURN NUMBER; END pk;\n/\n"
-     "CREATE OR REPLACE PACKAGE BODY pk AS\n  FUNCTION add_row(p NUMBER) RETURN NUMBER IS BEGIN UPDATE t SET x = p; "
-     "RETURN 1; END;\n  FUNCTION get_rate RETURN NUMBER IS BEGIN RETURN 2; END;\n  FUNCTION wraps RETURN NUMBER IS v "
-     "NUMBER; BEGIN v := add_row(1); RETURN v; END;\n  PROCEDURE run IS BEGIN put(get_rate * 2, pk.get_rate, "
-     "unknown_fn, other_pkg.get_rate); END;\n  PROCEDURE shadowed IS get_rate NUMBER; BEGIN put(get_rate); END;\nEND "
-     "pk;\n/\nBEGIN put(get_rate); END;\n/\n",
+     "CREATE OR REPLACE PACKAGE BODY pk AS\n"
+     "  FUNCTION add_row(p NUMBER) RETURN NUMBER IS BEGIN UPDATE t SET x = p; RETURN 1; END;\n"
+     "  FUNCTION get_rate RETURN NUMBER IS BEGIN RETURN 2; END;\n"
+     "  FUNCTION wraps RETURN NUMBER IS v NUMBER; BEGIN v := add_row(1); RETURN v; END;\n"
+     "  PROCEDURE run IS BEGIN put(get_rate * 2, pk.get_rate, unknown_fn, other_pkg.get_rate); END;\n"
+     "  PROCEDURE shadowed IS get_rate NUMBER; BEGIN put(get_rate); END;\nEND pk;\n/\nBEGIN put(get_rate); END;\n/\n",
      packageHead("pk", {"FUNCTION add_row(\np NUMBER) RETURNS NUMBER LANGUAGE SQL MODIFIES SQL DATA "}) +
          moduleBodyOpening("pk") + routineOrMemberHead("pk", "FUNCTION", "add_row", "p NUMBER", true) +
          "  UPDATE t SET x = p;\n  RETURN 1;\n" + kRoutineEnd + routineOrMemberHead("pk", "FUNCTION", "get_rate") +
@@ -64,11 +66,12 @@ const SoundCase kCases[] = {
     // SQL%FOUND, a group of its own, still is one.
     {"StandaloneFunctionsWithoutParametersOrThatChangeData", false,
      "CREATE OR REPLACE FUNCTION rate RETURN NUMBER IS BEGIN RETURN 2; END;\n/\n"
-     "CREATE OR REPLACE FUNCTION bump RETURN NUMBER IS v NUMBER; BEGIN SELECT seq.NEXTVAL INTO v FROM dual; RETURN v; "
-     "END;\n/\nCREATE OR REPLACE FUNCTION mark(done BOOLEAN) RETURN NUMBER IS BEGIN DELETE FROM q; RETURN 1; END;\n/\n"
-     "DECLARE x NUMBER := bump; BEGIN\n  SELECT rate + bump INTO x FROM dual;\n  SELECT rate INTO x FROM rates;\n  "
-     "INSERT INTO log(v, w) VALUES (rate, x);\n  INSERT INTO log(v) SELECT rate FROM dual;\n  x := bump + 1;\nEND;\n/\n"
-     "DECLARE v NUMBER; BEGIN UPDATE t SET a = 1; v := mark(SQL%FOUND); END;\n/\n",
+     "CREATE OR REPLACE FUNCTION bump RETURN NUMBER IS v NUMBER; BEGIN SELECT seq.NEXTVAL INTO v FROM dual; "
+     "RETURN v; END;\n/\n"
+     "CREATE OR REPLACE FUNCTION mark(done BOOLEAN) RETURN NUMBER IS BEGIN DELETE FROM q; RETURN 1; END;\n/\n"
+     "DECLARE x NUMBER := bump; BEGIN\n  SELECT rate + bump INTO x FROM dual;\n  SELECT rate INTO x FROM rates;\n"
+     "  INSERT INTO log(v, w) VALUES (rate, x);\n  INSERT INTO log(v) SELECT rate FROM dual;\n  x := bump + 1;\nEND;\n"
+     "/\nDECLARE v NUMBER; BEGIN UPDATE t SET a = 1; v := mark(SQL%FOUND); END;\n/\n",
      routineOrMemberHead("", "FUNCTION", "rate") + "  RETURN 2;\n" + kRoutineEnd +
          routineOrMemberHead("", "FUNCTION", "bump", "", true) + "  DECLARE v NUMBER;\n" + kNoRowGuard +
          "  SELECT seq.NEXTVAL INTO v FROM dual;\n  END;\n  RETURN v;\n" + kRoutineEnd +
@@ -100,17 +103,19 @@ const SoundCase kCases[] = {
     // a package's procedure or a LOB), and the collection and object forms.
     {"DatatypesClausesCollectionsAndObjects", false,
      "CREATE OR REPLACE FUNCTION f(p NATURAL) RETURN NUMBER RESULT_CACHE RELIES_ON (emp) IS\n"
-     "  a TIMESTAMP WITH LOCAL TIME ZONE;\n  z TIMESTAMP(6) WITH TIME ZONE;\n  b BINARY_DOUBLE; c STRING; k "
-     "STRING(10); d SYS.XMLTYPE;\n  e SYS.ANYDATA;\nBEGIN\n  a := SYSTIMESTAMP + INTERVAL '5' MINUTE;\nEND;\n/\nCREATE "
-     "OR REPLACE PACKAGE pk AS\n  FUNCTION piped RETURN NUMBER PIPELINED PARALLEL_ENABLE DETERMINISTIC;\n  FUNCTION "
-     "total(x NUMBER) RETURN NUMBER AGGREGATE USING total_impl;\n  TYPE r IS RECORD (n SIGNTYPE);\nEND pk;\n/\nCREATE "
-     "OR REPLACE TYPE t_point AS OBJECT (x NUMBER, MEMBER FUNCTION norm RETURN NUMBER);\n/\nCREATE OR REPLACE PACKAGE "
-     "repo AS PROCEDURE delete(n NUMBER); END repo;\n/\nCREATE OR REPLACE PACKAGE BODY pk AS\n  TYPE t_list IS TABLE "
-     "OF NUMBER;\n  g t_list;\n  PROCEDURE run(l CLOB) IS\n    w t_list; p t_point; n NUMBER; b BOOLEAN;\n    CURSOR c "
-     "IS SELECT COUNT(*) FROM TABLE(w);\n  BEGIN\n    DBMS_LOB.TRIM(l, 10);\n    repo.delete(5);\n    w.DELETE(2); "
-     "w.TRIM; w.EXTEND;\n    g.DELETE; pk.g.DELETE;\n    other_pkg.items.DELETE;\n    w := w MULTISET UNION w;\n    b "
-     ":= w IS NOT EMPTY OR 3 MEMBER OF w;\n    p := t_point(1);\n    p := NEW t_point(1);\n    n := p.norm();\n    "
-     "p.move(1);\n  END;\nEND pk;\n/\n",
+     "  a TIMESTAMP WITH LOCAL TIME ZONE;\n  z TIMESTAMP(6) WITH TIME ZONE;\n"
+     "  b BINARY_DOUBLE; c STRING; k STRING(10); d SYS.XMLTYPE;\n  e SYS.ANYDATA;\nBEGIN\n"
+     "  a := SYSTIMESTAMP + INTERVAL '5' MINUTE;\nEND;\n/\nCREATE OR REPLACE PACKAGE pk AS\n"
+     "  FUNCTION piped RETURN NUMBER PIPELINED PARALLEL_ENABLE DETERMINISTIC;\n"
+     "  FUNCTION total(x NUMBER) RETURN NUMBER AGGREGATE USING total_impl;\n  TYPE r IS RECORD (n SIGNTYPE);\nEND pk;\n"
+     "/\nCREATE OR REPLACE TYPE t_point AS OBJECT (x NUMBER, MEMBER FUNCTION norm RETURN NUMBER);\n/\n"
+     "CREATE OR REPLACE PACKAGE repo AS PROCEDURE delete(n NUMBER); END repo;\n/\n"
+     "CREATE OR REPLACE PACKAGE BODY pk AS\n  TYPE t_list IS TABLE OF NUMBER;\n  g t_list;\n"
+     "  PROCEDURE run(l CLOB) IS\n    w t_list; p t_point; n NUMBER; b BOOLEAN;\n"
+     "    CURSOR c IS SELECT COUNT(*) FROM TABLE(w);\n  BEGIN\n    DBMS_LOB.TRIM(l, 10);\n    repo.delete(5);\n"
+     "    w.DELETE(2); w.TRIM; w.EXTEND;\n    g.DELETE; pk.g.DELETE;\n    other_pkg.items.DELETE;\n"
+     "    w := w MULTISET UNION w;\n    b := w IS NOT EMPTY OR 3 MEMBER OF w;\n    p := t_point(1);\n"
+     "    p := NEW t_point(1);\n    n := p.norm();\n    p.move(1);\n  END;\nEND pk;\n/\n",
      routineOrMemberHead("", "FUNCTION", "f", "p NATURAL") +
          "  DECLARE a TIMESTAMP WITH LOCAL TIME ZONE;\n  DECLARE z TIMESTAMP(6) WITH TIME ZONE;\n  DECLARE b DOUBLE;\n"
          "  DECLARE c VARCHAR2(4096);\n  DECLARE k VARCHAR2(10);\n  DECLARE d XML;\n  DECLARE e SYS.ANYDATA;\n"
@@ -163,12 +168,13 @@ const SoundCase kCases[] = {
     // recorded.
     {"AttributesDynamicBlocksAndBuiltinPackages", false,
      "DECLARE\n  n NUMBER;\n  b BOOLEAN;\n  s VARCHAR2(100);\n  CURSOR c IS SELECT 1 FROM dual;\nBEGIN\n"
-     "  b := SQL%ISOPEN OR c%ISOPEN;\n  n := SQL%BULK_ROWCOUNT(1);\n  n := SQL%BULK_EXCEPTIONS(1).ERROR_INDEX;\n  "
-     "EXECUTE IMMEDIATE '  declare x number; begin null; end;';\n  EXECUTE IMMEDIATE 'UPDATE t SET x = 1';\n  EXECUTE "
-     "IMMEDIATE 'BEGIN ' || s || '; END;';\n  DBMS_SQL.PARSE(n, 'BEGIN pkg.q; END;', DBMS_SQL.NATIVE);\n  n := "
-     "DBMS_RANDOM.VALUE(1, 10);\n  s := DBMS_UTILITY.FORMAT_ERROR_STACK;\n  n := DBMS_UTILITY.GET_TIME;\n  "
-     "DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_RAW('x'));\n  s := SYS.DBMS_ASSERT.ENQUOTE_NAME(s);\n  htp.p(s);\n  n := "
-     "\"Dbms_Random\".VALUE(1, 10);\n  s := sys.dbms_utility.format_call_stack;\n  Ctx_Doc.filter(s);\nEND;\n/\n",
+     "  b := SQL%ISOPEN OR c%ISOPEN;\n  n := SQL%BULK_ROWCOUNT(1);\n  n := SQL%BULK_EXCEPTIONS(1).ERROR_INDEX;\n"
+     "  EXECUTE IMMEDIATE '  declare x number; begin null; end;';\n  EXECUTE IMMEDIATE 'UPDATE t SET x = 1';\n"
+     "  EXECUTE IMMEDIATE 'BEGIN ' || s || '; END;';\n  DBMS_SQL.PARSE(n, 'BEGIN pkg.q; END;', DBMS_SQL.NATIVE);\n"
+     "  n := DBMS_RANDOM.VALUE(1, 10);\n  s := DBMS_UTILITY.FORMAT_ERROR_STACK;\n  n := DBMS_UTILITY.GET_TIME;\n"
+     "  DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_RAW('x'));\n  s := SYS.DBMS_ASSERT.ENQUOTE_NAME(s);\n  htp.p(s);\n"
+     "  n := \"Dbms_Random\".VALUE(1, 10);\n  s := sys.dbms_utility.format_call_stack;\n  Ctx_Doc.filter(s);\nEND;\n"
+     "/\n",
      anonymousBlock("  DECLARE n NUMBER;\n  DECLARE b BOOLEAN;\n  DECLARE s VARCHAR2(100);\n"
                     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n  SET b = false OR c IS OPEN;\n"
                     "  SET n = SQL % BULK_ROWCOUNT(1);\n  SET n = SQL % BULK_EXCEPTIONS(1) . ERROR_INDEX;\n" +
