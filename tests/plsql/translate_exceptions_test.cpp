@@ -18,6 +18,10 @@ std::string executeImmediate(const std::string& text) {
 }
 // l := SQLCODE in a handler: the handler's copy of the code.
 const std::string kCodeIntoL = "  SET l = SYSZULINTERNAL_SQLCODE;\n";
+// A block of one statement whose OTHERS handler does l := SQLCODE.
+std::string codeAfter(const std::string& statement) {
+  return "  BEGIN\n" + exitHandler("SQLEXCEPTION", kCodeIntoL) + "  " + statement + "\n  END;\n";
+}
 
 const SoundCase kExceptionCases[] = {
     // A SELECT INTO that finds no row raises NO_DATA_FOUND: its guard block
@@ -202,13 +206,9 @@ const SoundCase kExceptionCases[] = {
          kErrorVariables + exitHandler("SQLEXCEPTION", "  RESIGNAL;\n") + "  CALL raiser;\n" + kRoutineEnd +
          "[2]\nCREATE FUNCTION f() SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\nMODIFIES SQL DATA\n"
          "  SYSZULINTERNAL_BLOCK: BEGIN\n  CALL relay;\n  RETURN 1;\n" +
-         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables + [] {
-           std::string blocks;
-           for (const char* statement :
-                {"CALL relay;", "CALL quiet;", "CALL loud;", "SET l = f();", "UPDATE t SET c = f();", "SET l = 1;"})
-             blocks += "  BEGIN\n" + exitHandler("SQLEXCEPTION", kCodeIntoL) + "  " + statement + "\n  END;\n";
-           return blocks;
-         }() + kRoutineEnd,
+         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables + codeAfter("CALL relay;") +
+         codeAfter("CALL quiet;") + codeAfter("CALL loud;") + codeAfter("SET l = f();") +
+         codeAfter("UPDATE t SET c = f();") + codeAfter("SET l = 1;") + kRoutineEnd,
      "Call of a function that changes data outside an assignment not supported|2|21|f|f\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|17|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
@@ -238,14 +238,8 @@ const SoundCase kExceptionCases[] = {
      "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
      routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("keeper", {}) +
          "  DECLARE e CONDITION;\n" + kNullStatement + kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) +
-         "  DECLARE e CONDITION;\n" + kErrorVariables + [] {
-           auto handled = [](const char* name) {
-             return "  BEGIN\n" + exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") + "  CALL " +
-                    name + ";\n  END;\n";
-           };
-           return handled("relay") + handled("keeper") + "  BEGIN\n" + handled("raiser") + "  END;\n" +
-                  handled("raiser");
-         }() + kRoutineEnd,
+         "  DECLARE e CONDITION;\n" + kErrorVariables + codeAfter("CALL relay;") + codeAfter("CALL keeper;") +
+         "  BEGIN\n" + codeAfter("CALL raiser;") + "  END;\n" + codeAfter("CALL raiser;") + kRoutineEnd,
      "Nested PROCEDURE not supported|2|9|PROCEDURE...|\nNested PROCEDURE not supported|2|16|PROCEDURE...|\n"
      "Nested PROCEDURE not supported|2|17|PROCEDURE...|\nNested PROCEDURE not supported|2|22|PROCEDURE...|\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
