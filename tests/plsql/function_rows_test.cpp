@@ -59,17 +59,15 @@ std::string use(const BuiltinFunction& row, const std::string& value) {
 // routine with a row's LOB locator first.
 std::string caseOf(const BuiltinFunction& row) {
   std::string body;
-  if (row.kind == FunctionKind::ROUTINE) {
+  if (row.kind == FunctionKind::ROUTINE)
     body = "  SELECT doc INTO l FROM docs WHERE id = 1 FOR UPDATE;\n  " + std::string(row.name) + "(l, n);\n";
-  }
   std::string fraction = use(row, "f"), integer = use(row, "n"), string = use(row, "s");
   if (!fraction.empty()) {
     body += "  i := " + fraction + ";\n  i := " + integer + ";\n  v := NVL(" + string + ", 0);\n";
     body += "  x := " + fraction + " - t;\n  i := " + fraction + " - " + fraction + ";\n";
   }
   return "CREATE PROCEDURE row_case(f NUMBER, n INTEGER, s VARCHAR2, t TIMESTAMP) IS\n"
-         "  i PLS_INTEGER;\n  v VARCHAR2(100);\n  x NUMBER;\n  l CLOB;\n"
-         "BEGIN\n" + body + "  NULL;\nEND;\n/\n";
+         "  i PLS_INTEGER;\n  v VARCHAR2(100);\n  x NUMBER;\n  l CLOB;\nBEGIN\n" + body + "  NULL;\nEND;\n/\n";
 }
 
 // The types of the row's expression over a number and over a string
@@ -97,9 +95,7 @@ std::string outcome(const BuiltinFunction& row, const std::vector<std::string>& 
   for (size_t tail = shared.size(); end > begin && tail > begin && lines[end - 1] == shared[tail - 1]; --tail) --end;
   std::string text = "== " + std::string(row.name) + "\n";
   for (size_t k = begin; k < end; ++k) text += lines[k] + "\n";
-  text += errorsText(r);
-  text += "type: " + typesOf(row) + "\n";
-  return text;
+  return text + errorsText(r) + "type: " + typesOf(row) + "\n";
 }
 
 TEST(FunctionRows, EachRowOfAScaleTypeFactOrRecordKeepsItsCase) {
@@ -110,19 +106,15 @@ TEST(FunctionRows, EachRowOfAScaleTypeFactOrRecordKeepsItsCase) {
   std::string page;
   int rows = 0;
   for (int i = 0; i < kBuiltinFunctionCount; ++i)
-    if (tested(kBuiltinFunctions[i])) {
-      page += outcome(kBuiltinFunctions[i], shared);
-      ++rows;
-    }
+    if (tested(kBuiltinFunctions[i])) page += outcome(kBuiltinFunctions[i], shared), ++rows;
   EXPECT_GT(rows, 150);
   std::string path = std::string(QEN_SOURCE_DIR) + "/tests/plsql/golden/function_rows.txt";
   if (std::getenv("QEN_WRITE_FUNCTION_ROWS")) {
     std::ofstream(path, std::ios::binary) << page;
     return;
   }
-  std::ifstream in(path, std::ios::binary);
   std::stringstream golden;
-  golden << in.rdbuf();
+  golden << std::ifstream(path, std::ios::binary).rdbuf();
   // Compared row by row, so that a failure names the row.
   std::vector<std::string> expected = linesOf(golden.str()), actual = linesOf(page);
   std::string row;

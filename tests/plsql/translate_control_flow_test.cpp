@@ -26,17 +26,14 @@ const SoundCase kControlFlowCases[] = {
      "  FOR i IN 1..3 LOOP\n    FOR i IN REVERSE 1..2 LOOP\n      CONTINUE outer WHEN i = 2;\n      CONTINUE;\n"
      "    END LOOP;\n    FOR r IN (SELECT a FROM t) LOOP CONTINUE outer; END LOOP;\n  END LOOP;\nEND;\n",
      anonymousBlock(numericLoopHead("SYSZULINTERNAL_00000002", "i", "1", "3", "SYSZULINTERNAL_00000001") +
-                    "  BEGIN\n  DECLARE i NUMBER DEFAULT 0;\n"
-                    "  SET SYSZULINTERNAL_00000002.i = SYSZULINTERNAL_00000002.i + 1;\n"
-                    "  ITERATE SYSZULINTERNAL_00000001;\n  END;\n" +
+                    "  BEGIN\n  DECLARE i NUMBER DEFAULT 0;\n  SET SYSZULINTERNAL_00000002.i = "
+                    "SYSZULINTERNAL_00000002.i + 1;\n  ITERATE SYSZULINTERNAL_00000001;\n  END;\n" +
                     numericLoopEnd("i") + numericLoopHead("outer", "i", "1", "3", "SYSZULINTERNAL_00000003") +
                     numericLoopHead("", "i", "2", "1", "SYSZULINTERNAL_00000004", ">=") +
                     "\n  IF i = 2 THEN\n  SET outer.i = outer.i + 1;\n  ITERATE SYSZULINTERNAL_00000003;\n  END IF;\n\n"
-                    "  SET i = i - 1;\n  ITERATE SYSZULINTERNAL_00000004;\n" +
-                    numericLoopEnd("i", "-") +
+                    "  SET i = i - 1;\n  ITERATE SYSZULINTERNAL_00000004;\n" + numericLoopEnd("i", "-") +
                     "\n  FOR r AS\n  SELECT a FROM t\n  DO\n  SET outer.i = outer.i + 1;\n"
-                    "  ITERATE SYSZULINTERNAL_00000003;\n  END FOR;\n\n" +
-                    numericLoopEnd("i")),
+                    "  ITERATE SYSZULINTERNAL_00000003;\n  END FOR;\n\n" + numericLoopEnd("i")),
      ""},
     // Every jump out of cursor FOR loops closes the cursors it leaves,
     // innermost first: CONTINUE or EXIT of an outer loop, RETURN, GOTO; EXIT
@@ -57,8 +54,7 @@ const SoundCase kControlFlowCases[] = {
                                           "  IF rb.y = 3 THEN\n  CLOSE b ;\n  LEAVE SYSZULINTERNAL_00000001;\n"
                                           "  END IF;\n\n\n  IF rb.y = 4 THEN\n  CLOSE b ;\n  CLOSE a ;\n  RETURN ;\n"
                                           "  END IF;\n\n  GOTO next_b;\n  next_b: CLOSE b ;\n  CLOSE a ;\n"
-                                          "  LEAVE outer;\n")) +
-                    "  done: BEGIN END; -- NULL;\n"),
+                                          "  LEAVE outer;\n")) + "  done: BEGIN END; -- NULL;\n"),
      ""},
     // A GOTO inside a block, a numeric FOR loop, a cursor FOR loop or a FOR
     // over a query to the statement right after it leaves it (the target's
@@ -79,8 +75,7 @@ const SoundCase kControlFlowCases[] = {
                     "  after_i: BEGIN END; -- NULL;\n\n  SYSZULINTERNAL_00000004: FOR q AS\n  SELECT b FROM u\n  DO\n"
                     "  LEAVE SYSZULINTERNAL_00000004;\n  END FOR;\n\n  after_q: BEGIN END; -- NULL;\n  blk: BEGIN\n\n"
                     "  LOOP\n  GOTO blk;\n  END LOOP;\n\n  END;\n  BEGIN\n  GOTO nowhere;\n  END;\n  BEGIN\n"
-                    "  GOTO done;\n  END;\n" +
-                    kNullStatement + "  done: BEGIN END; -- NULL;\n"),
+                    "  GOTO done;\n  END;\n" + kNullStatement + "  done: BEGIN END; -- NULL;\n"),
      "GOTO out of a nested block or loop not supported|2|13|blk|\n"
      "GOTO out of a nested block or loop not supported|2|14|done|\n"},
     // A GOTO to a label that only NULL follows to the end of its block
@@ -131,18 +126,15 @@ const SoundCase kControlFlowCases[] = {
      anonymousBlock(
          "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT a FROM t);\n" + atLine("011", kErrorVariables) +
          atLine("011", "  DECLARE EXIT HANDLER FOR SQLSTATE 'UDNDF'\n") + "  BEGIN\n" + atLine("011", kHandlerCodes) +
-         kNullStatement + "  END;\n  outer: BEGIN\n" +
-         atLine("005",
+         kNullStatement + "  END;\n  outer: BEGIN\n" + atLine("005",
                 "  DECLARE i INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
                 "  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(n, 0);\n") +
          "\n" + atLine("005", "  SYSZULINTERNAL_00000002: WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n") + "  BEGIN\n" +
          atLine("006", "  DECLARE r ANCHOR TO ROW c;\n  DECLARE EXIT HANDLER FOR SQLEXCEPTION\n") + "  BEGIN\n\n" +
          atLine("006", "  IF c IS OPEN THEN\n  CLOSE c ;\n") + "  END IF;\n\n" + atLine("006", "  RESIGNAL;\n") +
-         "  END;\n" + atLine("006", "  OPEN c;\n") + "\n" +
-         atLine("006",
+         "  END;\n" + atLine("006", "  OPEN c;\n") + "\n" + atLine("006",
                 "  SYSZULINTERNAL_00000001: LOOP\n  FETCH c INTO r;\n"
-                "  IF c IS NOT FOUND THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n") +
-         "\n" +
+                "  IF c IS NOT FOUND THEN LEAVE SYSZULINTERNAL_00000001; END IF;\n") + "\n" +
          atLine("007", "  IF r.a = i THEN\n  CLOSE c ;\n  SET i = i + 1;\n  ITERATE SYSZULINTERNAL_00000002;\n") +
          "  END IF;\n\n  END LOOP SYSZULINTERNAL_00000001;\n\n" + atLine("006", "  CLOSE c ;\n") +
          "  END;\n--#line 005\n" + numericLoopEnd("i")),
@@ -158,8 +150,7 @@ const SoundCase kControlFlowCases[] = {
          "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT a FROM x);\n" + kRowCountVariables +
          dynamicBlock("DELETE FROM x", "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n" + kRowCountAfterChange) +
          "  SET n = SYSZULINTERNAL_ROWCOUNT;\n"
-         "  MERGE INTO x USING y ON(x.a = y.a) WHEN MATCHED THEN UPDATE SET x.b = y.b;\n" +
-         kRowCountAfterChange +
+         "  MERGE INTO x USING y ON(x.a = y.a) WHEN MATCHED THEN UPDATE SET x.b = y.b;\n" + kRowCountAfterChange +
          "  BEGIN\n  DECLARE EXIT HANDLER FOR NOT FOUND\n  BEGIN\n  SET SYSZULINTERNAL_ROWCOUNT = 0;\n"
          "  SET SYSZULINTERNAL_FOUND = false;\n  SIGNAL SQLSTATE 'UDNDF';\n  END;\n  SELECT COUNT(*) INTO n FROM x;\n"
          "  SET SYSZULINTERNAL_ROWCOUNT = 1;\n" +
@@ -191,12 +182,10 @@ const SoundCase kControlFlowCases[] = {
      "BEGIN\n  FOR k IN REVERSE -1 .. 2.5 LOOP NULL; END LOOP;\n  FOR i IN 1 .. i + 1 LOOP NULL; END LOOP;\nEND;\n",
      anonymousBlock("  BEGIN\n  DECLARE k INTEGER;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
                     "  SET k = ROUND(2.5, 0);\n  SET SYSZULINTERNAL_LOOP_LIMIT = - 1;\n\n"
-                    "  WHILE k >= SYSZULINTERNAL_LOOP_LIMIT DO\n" +
-                    kNullStatement + numericLoopEnd("k", "-") +
+                    "  WHILE k >= SYSZULINTERNAL_LOOP_LIMIT DO\n" + kNullStatement + numericLoopEnd("k", "-") +
                     "  BEGIN\n  DECLARE i INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER;\n"
                     "  SET SYSZULINTERNAL_LOOP_LIMIT = ROUND(i + 1, 0);\n\n"
-                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n" +
-                    kNullStatement + numericLoopEnd("i")),
+                    "  WHILE i <= SYSZULINTERNAL_LOOP_LIMIT DO\n" + kNullStatement + numericLoopEnd("i")),
      "FOR loop bound naming the loop index not supported|2|3|FOR ... IN ... LOOP|i\n"},
     // A parameter qualified by its routine's name keeps that form; a local
     // variable is named through the body's label, in a standalone routine

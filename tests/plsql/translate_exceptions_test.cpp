@@ -18,6 +18,10 @@ std::string executeImmediate(const std::string& text) {
 }
 // l := SQLCODE in a handler: the handler's copy of the code.
 const std::string kCodeIntoL = "  SET l = SYSZULINTERNAL_SQLCODE;\n";
+// A block of one statement whose OTHERS handler does l := SQLCODE.
+std::string codeAfter(const std::string& statement) {
+  return "  BEGIN\n" + exitHandler("SQLEXCEPTION", kCodeIntoL) + "  " + statement + "\n  END;\n";
+}
 
 const SoundCase kExceptionCases[] = {
     // A SELECT INTO that finds no row raises NO_DATA_FOUND: its guard block
@@ -57,8 +61,7 @@ const SoundCase kExceptionCases[] = {
          exitHandler("SQLSTATE 'UDNDF'", kNullStatement) + kNoRowGuard +
          "  CALL utl_file.get_line(f, l);\n  END;\n  INSERT INTO t VALUES(SYSZULINTERNAL_ROWCOUNT);\n"
          "  GET DIAGNOSTICS SYSZULINTERNAL_ROWCOUNT = ROW_COUNT;\n  END;\n  CALL dbms_lob.read(b, n, 1, r);\n"
-         "  CALL UTL_FILE.GET_RAW(f, r, 10);\n" +
-         kRoutineEnd,
+         "  CALL UTL_FILE.GET_RAW(f, r, 10);\n" + kRoutineEnd,
      "NO_DATA_FOUND out of built-in routine DBMS_LOB.READ not supported|2|11|dbms_lob.read|dbms_lob.read\n"
      "Built-in package routine UTL_FILE.GET_RAW not supported|2|12|UTL_FILE.GET_RAW|UTL_FILE.GET_RAW\n"},
     // In a trigger, and in a handler's own statements too. The trigger's
@@ -68,8 +71,7 @@ const SoundCase kExceptionCases[] = {
      "  SELECT dept INTO :NEW.dept FROM boss;\nEXCEPTION WHEN NO_DATA_FOUND THEN\n"
      "  SELECT 0 INTO :NEW.dept FROM dual;\nEND;\n/\n",
      "[0]\nCREATE TRIGGER trg BEFORE INSERT ON emp REFERENCING NEW AS SYSZULINTERNAL_NEW FOR EACH ROW   "
-     "SYSZULINTERNAL_BLOCK: BEGIN\n" +
-         kErrorVariables + handlerHead("SQLSTATE 'UDNDF'") + kNoRowGuard +
+     "SYSZULINTERNAL_BLOCK: BEGIN\n" + kErrorVariables + handlerHead("SQLSTATE 'UDNDF'") + kNoRowGuard +
          "  SELECT 0 INTO SYSZULINTERNAL_NEW.dept FROM dual;\n  END;\n  END;\n" + kNoRowGuard +
          "  SELECT dept INTO SYSZULINTERNAL_NEW.dept FROM boss;\n  END;\n" + kRoutineEnd + "\n",
      "Trigger FOLLOWS not supported|2|1|CREATE [OR REPLACE] TRIGGER ... FOLLOWS|\n"
@@ -90,9 +92,8 @@ const SoundCase kExceptionCases[] = {
      "  DELETE FROM parent;\nEXCEPTION\n  WHEN DUP_VAL_ON_INDEX THEN NULL;\n"
      "  WHEN e_dup OR NO_DATA_FOUND OR ZERO_DIVIDE THEN RAISE;\n  WHEN e_dup THEN NULL;\n  WHEN e_child THEN NULL;\n"
      "END;\n/\n",
-     anonymousBlock("  DECLARE e_none CONDITION FOR SQLSTATE 'UDNDF';\n"
-                    "  DECLARE e_dup CONDITION FOR SQLSTATE '23505';\n"
-                    "  DECLARE e_child CONDITION FOR SQLSTATE '23504';\n" +
+     anonymousBlock("  DECLARE e_none CONDITION FOR SQLSTATE 'UDNDF';\n  DECLARE e_dup CONDITION FOR SQLSTATE "
+                    "'23505';\n  DECLARE e_child CONDITION FOR SQLSTATE '23504';\n" +
                     kErrorVariables + exitHandler("SQLSTATE '23505'", "  -- NULL;\n") +
                     exitHandler("SQLSTATE 'UDNDF'", "  RESIGNAL;\n") +
                     exitHandler("SQLSTATE '22012'", "  RESIGNAL;\n") + exitHandler("e_child", "  -- NULL;\n") +
@@ -205,15 +206,9 @@ const SoundCase kExceptionCases[] = {
          kErrorVariables + exitHandler("SQLEXCEPTION", "  RESIGNAL;\n") + "  CALL raiser;\n" + kRoutineEnd +
          "[2]\nCREATE FUNCTION f() SPECIFIC f\nRETURNS NUMBER\nLANGUAGE SQL\nMODIFIES SQL DATA\n"
          "  SYSZULINTERNAL_BLOCK: BEGIN\n  CALL relay;\n  RETURN 1;\n" +
-         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables +
-         [] {
-           std::string blocks;
-           for (const char* statement :
-                {"CALL relay;", "CALL quiet;", "CALL loud;", "SET l = f();", "UPDATE t SET c = f();", "SET l = 1;"})
-             blocks += "  BEGIN\n" + exitHandler("SQLEXCEPTION", kCodeIntoL) + "  " + statement + "\n  END;\n";
-           return blocks;
-         }() +
-         kRoutineEnd,
+         kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) + kErrorVariables + codeAfter("CALL relay;") +
+         codeAfter("CALL quiet;") + codeAfter("CALL loud;") + codeAfter("SET l = f();") +
+         codeAfter("UPDATE t SET c = f();") + codeAfter("SET l = 1;") + kRoutineEnd,
      "Call of a function that changes data outside an assignment not supported|2|21|f|f\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|17|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
@@ -232,48 +227,21 @@ const SoundCase kExceptionCases[] = {
     // routine of its name, which hides the run's inside the block, and what
     // such a routine raises counts only where a call reaches it.
     {"SqlcodeInOthersAfterACallOfADeclaredRaiser", false,
-     "CREATE PROCEDURE raiser IS\n"
-     "  e EXCEPTION;\n"
-     "BEGIN\n"
-     "  RAISE e;\n"
-     "END;\n"
-     "/\n"
-     "CREATE PROCEDURE keeper IS\n"
-     "  e EXCEPTION;\n"
-     "  PROCEDURE unused IS BEGIN RAISE e; END;\n"
-     "BEGIN\n"
-     "  NULL;\n"
-     "END;\n"
-     "/\n"
-     "CREATE PROCEDURE p(l OUT NUMBER) IS\n"
-     "  e EXCEPTION;\n"
-     "  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n"
-     "  PROCEDURE relay IS BEGIN inner_raiser; END;\n"
-     "BEGIN\n"
+     "CREATE PROCEDURE raiser IS\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;\n/\nCREATE PROCEDURE keeper IS\n"
+     "  e EXCEPTION;\n  PROCEDURE unused IS BEGIN RAISE e; END;\nBEGIN\n  NULL;\nEND;\n/\n"
+     "CREATE PROCEDURE p(l OUT NUMBER) IS\n  e EXCEPTION;\n  PROCEDURE inner_raiser IS BEGIN RAISE e; END;\n"
+     "  PROCEDURE relay IS BEGIN inner_raiser; END;\nBEGIN\n"
      "  BEGIN relay; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  BEGIN keeper; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  DECLARE\n"
-     "    PROCEDURE raiser IS BEGIN NULL; END;\n"
-     "  BEGIN\n"
-     "    BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "  END;\n"
-     "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n"
-     "END;\n"
-     "/\n",
+     "  BEGIN keeper; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  DECLARE\n"
+     "    PROCEDURE raiser IS BEGIN NULL; END;\n  BEGIN\n"
+     "    BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\n  END;\n"
+     "  BEGIN raiser; EXCEPTION WHEN OTHERS THEN l := SQLCODE; END;\nEND;\n/\n",
      routineHead("raiser", {}) + "  DECLARE e CONDITION;\n  SIGNAL e;\n" + kRoutineEnd + routineHead("keeper", {}) +
          "  DECLARE e CONDITION;\n" + kNullStatement + kRoutineEnd + routineHead("p", {"OUT l NUMBER"}) +
-         "  DECLARE e CONDITION;\n" + kErrorVariables + [] {
-           auto handled = [](const char* name) {
-             return "  BEGIN\n" + exitHandler("SQLEXCEPTION", "  SET l = SYSZULINTERNAL_SQLCODE;\n") + "  CALL " +
-                    name + ";\n  END;\n";
-           };
-           return handled("relay") + handled("keeper") + "  BEGIN\n" + handled("raiser") + "  END;\n" +
-                  handled("raiser");
-         }() + kRoutineEnd,
-     "Nested PROCEDURE not supported|2|9|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|16|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|17|PROCEDURE...|\n"
-     "Nested PROCEDURE not supported|2|22|PROCEDURE...|\n"
+         "  DECLARE e CONDITION;\n" + kErrorVariables + codeAfter("CALL relay;") + codeAfter("CALL keeper;") +
+         "  BEGIN\n" + codeAfter("CALL raiser;") + "  END;\n" + codeAfter("CALL raiser;") + kRoutineEnd,
+     "Nested PROCEDURE not supported|2|9|PROCEDURE...|\nNested PROCEDURE not supported|2|16|PROCEDURE...|\n"
+     "Nested PROCEDURE not supported|2|17|PROCEDURE...|\nNested PROCEDURE not supported|2|22|PROCEDURE...|\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|19|SQLCODE|SQLCODE\n"
      "SQLCODE of a user-defined exception beside other errors not supported|2|26|SQLCODE|SQLCODE\n"},
     // A user-defined exception of a package head, named with its package
@@ -311,11 +279,10 @@ const SoundCase kExceptionCases[] = {
      "  PROCEDURE q IS l NUMBER; BEGIN l := CASE WHEN l = -942 THEN 1 END; END;\nEND;\n/\n",
      moduleBodyOpening("pk") + moduleMember("pk", "VARIABLE c_missing NUMBER CONSTANT (- 2289)") +
          memberHead("pk", "p") + "  DECLARE l NUMBER;\n" + kErrorVariables + handlerHead("SQLEXCEPTION") +
-         "  SET l = SYSZULINTERNAL_SQLCODE;\n"
-         "  SET l = CASE WHEN SYSZULINTERNAL_SQLCODE != c_missing OR l = - 942 THEN 1 END;\n"
-         "  SET l = DECODE(SYSZULINTERNAL_SQLCODE, - 1, 1, 0) + DECODE(SYSZULINTERNAL_SQLCODE, 0, 1, 2);\n"
-         "  INSERT INTO err_log VALUES(SYSZULINTERNAL_SQLCODE, SYSZULINTERNAL_SQLERRM);\n  END;\n"
-         "  INSERT INTO err_log VALUES(0, 'ORA-0000: normal, successful completion');\n" +
+         "  SET l = SYSZULINTERNAL_SQLCODE;\n  SET l = CASE WHEN SYSZULINTERNAL_SQLCODE != c_missing OR l = - 942 THEN "
+         "1 END;\n  SET l = DECODE(SYSZULINTERNAL_SQLCODE, - 1, 1, 0) + DECODE(SYSZULINTERNAL_SQLCODE, 0, 1, 2);\n  "
+         "INSERT INTO err_log VALUES(SYSZULINTERNAL_SQLCODE, SYSZULINTERNAL_SQLERRM);\n  END;\n  INSERT INTO err_log "
+         "VALUES(0, 'ORA-0000: normal, successful completion');\n" +
          kRoutineEnd + memberHead("pk", "q") + "  DECLARE l NUMBER;\n  SET l = CASE WHEN l = - 942 THEN 1 END;\n" +
          kRoutineEnd,
      "SQLCODE outside an exception handler not supported|2|6|SQLCODE|SQLCODE\n"
@@ -347,8 +314,7 @@ const SoundCase kExceptionCases[] = {
      "BEGIN\n  FOR i IN 1 .. 3 LOOP\n    BEGIN UPDATE q SET a = i; EXCEPTION WHEN OTHERS THEN CONTINUE; END;\n"
      "  END LOOP;\n  BEGIN UPDATE t SET a = 1;\n  EXCEPTION WHEN OTHERS THEN GOTO retry; <<retry>> GOTO finish;\n"
      "  END;\n  <<finish>> NULL;\nEXCEPTION WHEN OTHERS THEN\n  LOOP EXIT; END LOOP;\nEND;\n/\n",
-     anonymousBlock(kErrorVariables +
-                    exitHandler("SQLEXCEPTION",
+     anonymousBlock(kErrorVariables + exitHandler("SQLEXCEPTION",
                                 "\n  SYSZULINTERNAL_00000002: LOOP\n  LEAVE SYSZULINTERNAL_00000002;\n"
                                 "  END LOOP SYSZULINTERNAL_00000002;\n\n") +
                     "  BEGIN\n  DECLARE i INTEGER DEFAULT 1;\n  DECLARE SYSZULINTERNAL_LOOP_LIMIT INTEGER DEFAULT 3;\n"
@@ -382,8 +348,7 @@ const SoundCase kExceptionCases[] = {
      packageHead("pk", {"FUNCTION f() RETURNS NUMBER LANGUAGE SQL "}) + moduleBodyOpening("pk") +
          routineOrMemberHead("pk", "FUNCTION", "f") + "  RETURN 1;\n" + kRoutineEnd +
          "[1]\nCREATE PROCEDURE p SPECIFIC p\nAUTONOMOUS\nLANGUAGE SQL\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
-         "  DECLARE e CONDITION FOR SQLSTATE 'UD001';\n  SIGNAL e;\n" +
-         kRoutineEnd,
+         "  DECLARE e CONDITION FOR SQLSTATE 'UD001';\n  SIGNAL e;\n" + kRoutineEnd,
      "PRAGMA SERIALLY_REUSABLE not supported|2|2|PRAGMA SERIALLY_REUSABLE...|\n"
      "PRAGMA SERIALLY_REUSABLE not supported|2|8|PRAGMA SERIALLY_REUSABLE...|\n"
      "AUTONOMOUS_XACT not permitted in this context|2|9|AUTONOMOUS_XACT|\n"},

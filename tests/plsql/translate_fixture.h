@@ -44,7 +44,7 @@ struct SoundCase {
   bool markers;
   const char* source;
   std::string text;
-  const char* errors;
+  std::string errors;
 };
 
 // Lines that many translations share, said once.
@@ -235,6 +235,32 @@ inline std::string moduleMember(const std::string& module, const std::string& me
 inline std::string packageHead(const std::string& name, std::initializer_list<std::string> published) {
   std::string text = "[3]\nCREATE OR REPLACE MODULE " + name + "@\n";
   for (const std::string& line : published) text += publish(name, line);
+  return text;
+}
+
+// The guard of a divisor d written in place, and read once as `d`.
+inline std::string guarded(const std::string& d, const std::string& value) {
+  return "CASE " + d + " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + value + " END";
+}
+// `body` over `values` read once from a query over one row, as `columns`.
+inline std::string boundOnce(const std::string& body, const std::string& values, const std::string& columns) {
+  return "(SELECT " + body + " FROM(VALUES(" + values + ")) AS SYSZULINTERNAL_ONCE(" + columns + "))";
+}
+// POWER(base, e) for an exponent known only at run time.
+inline std::string runTimePower(const std::string& base, const std::string& e) {
+  return "CASE WHEN " + e + " = TRUNC(" + e + ") THEN POWER(DECFLOAT(" + base + "), " + e + ") ELSE POWER(DOUBLE(" +
+         base + "), " + e + ") END";
+}
+// Error records of one message at source line `line`, one for each word,
+// the word being both the record's context and its text; `{}` in the
+// message stands for the word.
+inline std::string wordRecords(const std::string& message, int line, std::initializer_list<std::string> words) {
+  std::string text;
+  for (const std::string& word : words) {
+    std::string m = message;
+    if (size_t at = m.find("{}"); at != std::string::npos) m.replace(at, 2, word);
+    text += m + "|2|" + std::to_string(line) + "|" + word + "|" + word + "\n";
+  }
   return text;
 }
 

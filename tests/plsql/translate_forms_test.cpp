@@ -11,19 +11,6 @@ namespace {
 
 using namespace translate_test;
 
-// The guard of a divisor d written in place, and read once as `d`.
-std::string guarded(const std::string& d, const std::string& value) {
-  return "CASE " + d + " WHEN 0 THEN RAISE_ERROR('22012', 'division by zero') ELSE " + value + " END";
-}
-std::string boundOnce(const std::string& body, const std::string& values, const std::string& columns) {
-  return "(SELECT " + body + " FROM(VALUES(" + values + ")) AS SYSZULINTERNAL_ONCE(" + columns + "))";
-}
-// POWER(base, e) for an exponent known only at run time.
-std::string runTimePower(const std::string& base, const std::string& e) {
-  return "CASE WHEN " + e + " = TRUNC(" + e + ") THEN POWER(DECFLOAT(" + base + "), " + e + ") ELSE POWER(DOUBLE(" +
-         base + "), " + e + ") END";
-}
-
 const SoundCase kCases[] = {
     // The divisor is the whole form of POWER or MOD: guarded whole, and
     // read once when the form is long.
@@ -33,11 +20,9 @@ const SoundCase kCases[] = {
      moduleBodyOpening("bits") + memberHead("bits", "shr", {"p_val NUMBER", "p_shift NUMBER"}, "NUMBER") +
          "  RETURN trunc(DECFLOAT(p_val) /" +
          boundOnce(guarded("SYSZULINTERNAL_DIVISOR", "SYSZULINTERNAL_DIVISOR"), runTimePower("2", "p_shift"),
-                   "SYSZULINTERNAL_DIVISOR") +
-         ") + DECFLOAT(p_val) / " +
+                   "SYSZULINTERNAL_DIVISOR") + ") + DECFLOAT(p_val) / " +
          guarded("CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END",
-                 "CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END") +
-         ";\n" + kRoutineEnd,
+                 "CASE p_shift WHEN 0 THEN p_val ELSE MOD(p_val, p_shift) END") + ";\n" + kRoutineEnd,
      ""},
     // A bound power is a scalar query in parentheses wherever it goes; **
     // binds right: 2 ** 3 ** 2 is 2 ** 9.
@@ -45,8 +30,7 @@ const SoundCase kCases[] = {
      "DECLARE\n  r NUMBER; a NUMBER; b NUMBER; e NUMBER; n NUMBER;\nBEGIN\n"
      "  r := POWER(POWER(a + b + a * b + 1 + 2 + 3 + 4 + 5, e), e);\n  r := 2 ** 3 ** 2 + n ** 2 ** 3;\nEND;\n",
      anonymousBlock("  DECLARE r NUMBER;\n  DECLARE a NUMBER;\n  DECLARE b NUMBER;\n  DECLARE e NUMBER;\n"
-                    "  DECLARE n NUMBER;\n  SET r = " +
-                    boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"),
+                    "  DECLARE n NUMBER;\n  SET r = " + boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"),
                               boundOnce(runTimePower("SYSZULINTERNAL_BASE", "e"), "a + b + a * b + 1 + 2 + 3 + 4 + 5",
                                         "SYSZULINTERNAL_BASE"),
                               "SYSZULINTERNAL_BASE") +
@@ -68,8 +52,7 @@ const SoundCase kCases[] = {
          " INTO pct FROM orders WHERE cust = SYSZULINTERNAL_NEW.cust;\n  END;\n"
          "  SET SYSZULINTERNAL_NEW.share = DECFLOAT(pct) /" +
          boundOnce(guarded("SYSZULINTERNAL_DIVISOR", "SYSZULINTERNAL_DIVISOR"), "COUNT_OF(SYSZULINTERNAL_NEW.cust)",
-                   "SYSZULINTERNAL_DIVISOR") +
-         ";\n  END@\n\n\n\n",
+                   "SYSZULINTERNAL_DIVISOR") + ";\n  END@\n\n\n\n",
      ""},
     // Positions and lengths written beyond INTEGER reach past any string,
     // as its bound does; TRANSLATE of a NULL or empty list is NULL in both,
@@ -80,10 +63,9 @@ const SoundCase kCases[] = {
      "  v := TRANSLATE(v, 'xyz', '') || TRANSLATE(v, NULL, 'a');\n  BEGIN\n"
      "    UPDATE t SET c = TRANSLATE(c, 'ab', '') WHERE SUBSTR(c, 4000000000) IS NULL;\n  END;\nEND;\n",
      anonymousBlock(
-         "  DECLARE s VARCHAR2(100);\n  DECLARE v VARCHAR2(100);\n"
-         "  SET s = SUBSTR4(s, - 2147483647) || SUBSTR4(s, 2, 2147483647) || INSTR4(s, 'a', 1, 2147483647);\n"
-         "  SET v = TRANSLATE(v, '', 'xyz') || TRANSLATE(v, 'a', NULL);\n  BEGIN\n"
-         "  UPDATE t SET c = TRANSLATE(c, '', 'ab') WHERE SUBSTR4(c, 2147483647) IS NULL;\n  END;\n"),
+         "  DECLARE s VARCHAR2(100);\n  DECLARE v VARCHAR2(100);\n  SET s = SUBSTR4(s, - 2147483647) || SUBSTR4(s, 2, "
+         "2147483647) || INSTR4(s, 'a', 1, 2147483647);\n  SET v = TRANSLATE(v, '', 'xyz') || TRANSLATE(v, 'a', "
+         "NULL);\n  BEGIN\n  UPDATE t SET c = TRANSLATE(c, '', 'ab') WHERE SUBSTR4(c, 2147483647) IS NULL;\n  END;\n"),
      ""},
     // A difference of timestamps is an INTERVAL in PL/SQL, a duration
     // number in the target; a timestamp less a number of days, and a
@@ -116,17 +98,14 @@ const SoundCase kCases[] = {
      "  SELECT a INTO n FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\nEND;\n",
      routineHead("p", {}) +
          "  DECLARE c CURSOR CONSTANT (CURSOR FOR (SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM "
-         "t3);\n  DECLARE n NUMBER;\n  DECLARE rc CURSOR;\n" +
-         kNoRowGuard +
+         "t3);\n  DECLARE n NUMBER;\n  DECLARE rc CURSOR;\n" + kNoRowGuard +
          "  SELECT COUNT(*) INTO n FROM (((SELECT a FROM t1 MINUS SELECT a FROM t2) INTERSECT SELECT a FROM t3 "
-         "INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n  END;\n" +
-         kNoRowGuard +
+         "INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n  END;\n" + kNoRowGuard +
          "  SELECT COUNT(*) INTO n FROM t1 WHERE a IN(SELECT a FROM t2 INTERSECT SELECT a FROM t3 UNION SELECT a FROM "
-         "t4);\n  END;\n  INSERT INTO t9(a)(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3;\n\n"
-         "  FOR r AS\n  ((SELECT a FROM t1) UNION(SELECT a FROM t2)) INTERSECT(SELECT a FROM t3)\n  DO\n"
-         "  BEGIN END; -- NULL;\n  END FOR;\n\n"
-         "  SET rc = CURSOR FOR WITH w AS(SELECT a FROM t1) (SELECT a FROM w UNION SELECT a FROM t2) INTERSECT SELECT "
-         "a FROM t3;\n  OPEN rc;\n" +
+         "t4);\n  END;\n  INSERT INTO t9(a)(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3;\n\n  "
+         "FOR r AS\n  ((SELECT a FROM t1) UNION(SELECT a FROM t2)) INTERSECT(SELECT a FROM t3)\n  DO\n  BEGIN END; -- "
+         "NULL;\n  END FOR;\n\n  SET rc = CURSOR FOR WITH w AS(SELECT a FROM t1) (SELECT a FROM w UNION SELECT a FROM "
+         "t2) INTERSECT SELECT a FROM t3;\n  OPEN rc;\n" +
          kNoRowGuard + "  SELECT a INTO n FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n  END;\n" +
          kRoutineEnd,
      "INTERSECT after UNION in one query not supported|2|11|UNION ... INTERSECT|INTERSECT\n"},
@@ -151,36 +130,28 @@ const SoundCase kCases[] = {
      "tab) FROM t0;\n"
      "  CURSOR c8 IS SELECT a FROM (SELECT a FROM t1 EXCEPT SELECT a FROM t2 INTERSECT SELECT a FROM t3);\n"
      "  CURSOR c9 IS SELECT a FROM (SELECT a FROM t1 UNION ALL (SELECT a FROM t2) INTERSECT (SELECT a FROM t3));\n"
-     "  n NUMBER;\nBEGIN\n"
-     "  SELECT a INTO n FROM t1 MINUS SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
+     "  n NUMBER;\nBEGIN\n  SELECT a INTO n FROM t1 MINUS SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n"
      "  SELECT a INTO n FROM t1 INTERSECT SELECT a FROM t2 UNION SELECT a FROM t3;\n"
      "  INSERT INTO t9 SELECT a FROM t1 UNION SELECT a FROM t2 INTERSECT SELECT a FROM t3 INTERSECT SELECT a FROM "
      "t4;\nEND;\n",
      routineHead("p", {}) +
          "  DECLARE c1 CURSOR CONSTANT (CURSOR FOR ((SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM "
-         "t3 INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n"
-         "  DECLARE c2 CURSOR CONSTANT (CURSOR FOR ((SELECT a FROM t1) UNION SELECT a FROM t2) INTERSECT SELECT a "
-         "FROM t3);\n"
-         "  DECLARE c3 CURSOR CONSTANT (CURSOR FOR SELECT a FROM((SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT "
-         "SELECT a FROM t3 UNION((SELECT a FROM t4 MINUS SELECT a FROM t5) INTERSECT SELECT a FROM t6)));\n"
-         "  DECLARE c4 CURSOR CONSTANT (CURSOR FOR SELECT a FROM t0 WHERE EXISTS((SELECT a FROM t1 UNION SELECT a "
-         "FROM t2) INTERSECT SELECT a FROM t3));\n"
-         "  DECLARE c5 CURSOR CONSTANT (CURSOR FOR SELECT a FROM t0 WHERE a IN(((SELECT a FROM t1) UNION ALL SELECT "
-         "a FROM t2) INTERSECT SELECT a FROM t3));\n"
-         "  DECLARE c6 CURSOR CONSTANT (CURSOR FOR SELECT((SELECT a FROM t1 MINUS SELECT a FROM t2) INTERSECT SELECT "
-         "a FROM t3), b FROM t0);\n"
-         "  DECLARE c7 CURSOR CONSTANT (CURSOR FOR SELECT CAST(MULTISET((SELECT a FROM t1 UNION SELECT a FROM t2) "
-         "INTERSECT SELECT a FROM t3) AS tab) FROM t0);\n"
-         "  DECLARE c8 CURSOR CONSTANT (CURSOR FOR SELECT a FROM((SELECT a FROM t1 EXCEPT SELECT a FROM t2) "
-         "INTERSECT SELECT a FROM t3));\n"
-         "  DECLARE c9 CURSOR CONSTANT (CURSOR FOR SELECT a FROM((SELECT a FROM t1 UNION ALL(SELECT a FROM t2)) "
-         "INTERSECT(SELECT a FROM t3)));\n"
-         "  DECLARE n NUMBER;\n" +
+         "t3 INTERSECT SELECT a FROM t4 UNION ALL SELECT a FROM t5) INTERSECT SELECT a FROM t6);\n  DECLARE c2 CURSOR "
+         "CONSTANT (CURSOR FOR ((SELECT a FROM t1) UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3);\n  DECLARE c3 "
+         "CURSOR CONSTANT (CURSOR FOR SELECT a FROM((SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM "
+         "t3 UNION((SELECT a FROM t4 MINUS SELECT a FROM t5) INTERSECT SELECT a FROM t6)));\n  DECLARE c4 CURSOR "
+         "CONSTANT (CURSOR FOR SELECT a FROM t0 WHERE EXISTS((SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT "
+         "SELECT a FROM t3));\n  DECLARE c5 CURSOR CONSTANT (CURSOR FOR SELECT a FROM t0 WHERE a IN(((SELECT a FROM "
+         "t1) UNION ALL SELECT a FROM t2) INTERSECT SELECT a FROM t3));\n  DECLARE c6 CURSOR CONSTANT (CURSOR FOR "
+         "SELECT((SELECT a FROM t1 MINUS SELECT a FROM t2) INTERSECT SELECT a FROM t3), b FROM t0);\n  DECLARE c7 "
+         "CURSOR CONSTANT (CURSOR FOR SELECT CAST(MULTISET((SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT "
+         "a FROM t3) AS tab) FROM t0);\n  DECLARE c8 CURSOR CONSTANT (CURSOR FOR SELECT a FROM((SELECT a FROM t1 "
+         "EXCEPT SELECT a FROM t2) INTERSECT SELECT a FROM t3));\n  DECLARE c9 CURSOR CONSTANT (CURSOR FOR SELECT a "
+         "FROM((SELECT a FROM t1 UNION ALL(SELECT a FROM t2)) INTERSECT(SELECT a FROM t3)));\n  DECLARE n NUMBER;\n" +
          kNoRowGuard + "  SELECT a INTO n FROM t1 MINUS SELECT a FROM t2 INTERSECT SELECT a FROM t3;\n  END;\n" +
          kNoRowGuard + "  SELECT a INTO n FROM t1 INTERSECT SELECT a FROM t2 UNION SELECT a FROM t3;\n  END;\n" +
          "  INSERT INTO t9(SELECT a FROM t1 UNION SELECT a FROM t2) INTERSECT SELECT a FROM t3 INTERSECT SELECT a "
-         "FROM t4;\n" +
-         kRoutineEnd,
+         "FROM t4;\n" + kRoutineEnd,
      "MULTISET operators not supported|2|8|MULTISET|MULTISET\n"
      "INTERSECT after MINUS in one query not supported|2|13|MINUS ... INTERSECT|INTERSECT\n"},
 };

@@ -13,6 +13,8 @@ namespace {
 
 using namespace translate_test;
 
+const std::string kExecute = "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n";
+
 const SoundCase kCases[] = {
     // A routine's name qualifies its variables unless a FROM clause (of a
     // cursor, a query, a DML statement or a FOR loop's query) defines it as
@@ -32,8 +34,7 @@ const SoundCase kCases[] = {
          "  UPDATE emp x SET x.name = SYSZULINTERNAL_BLOCK.name;\n" +
          kRoutineEnd + moduleBodyOpening("pk") + memberHead("pk", "e") +
          "  DECLARE name VARCHAR2(9);\n  SET SYSZULINTERNAL_BLOCK.name = NULL;\n"
-         "  DELETE FROM emp e WHERE e.name = 'x';\n" +
-         kRoutineEnd,
+         "  DELETE FROM emp e WHERE e.name = 'x';\n" + kRoutineEnd,
      ""},
     // A package's functions without parameters get parentheses within the
     // package, named alone or by the package, unless a variable hides them;
@@ -75,17 +76,12 @@ const SoundCase kCases[] = {
          routineOrMemberHead("", "FUNCTION", "bump", "", true) + "  DECLARE v NUMBER;\n" + kNoRowGuard +
          "  SELECT seq.NEXTVAL INTO v FROM dual;\n  END;\n  RETURN v;\n" + kRoutineEnd +
          routineOrMemberHead("", "FUNCTION", "mark", "done BOOLEAN", true) + "  DELETE FROM q;\n  RETURN 1;\n" +
-         kRoutineEnd +
-         anonymousBlock("  DECLARE x NUMBER;\n  SET x = bump();\n" + kNoRowGuard +
+         kRoutineEnd + anonymousBlock("  DECLARE x NUMBER;\n  SET x = bump();\n" + kNoRowGuard +
                         "  SELECT rate() + bump() INTO x FROM dual;\n  END;\n" + kNoRowGuard +
                         "  SELECT rate INTO x FROM rates;\n  END;\n  INSERT INTO log(v, w) VALUES(rate(), x);\n"
                         "  INSERT INTO log(v) SELECT rate() FROM dual;\n  SET x = bump() + 1;\n") +
-         anonymousBlock(
-             "  DECLARE v NUMBER;\n  DECLARE SYSZULINTERNAL_ROWCOUNT INTEGER;\n"
-             "  DECLARE SYSZULINTERNAL_FOUND BOOLEAN;\n  UPDATE t SET a = 1;\n"
-             "  GET DIAGNOSTICS SYSZULINTERNAL_ROWCOUNT = ROW_COUNT;\n"
-             "  SET SYSZULINTERNAL_FOUND = (CASE WHEN SYSZULINTERNAL_ROWCOUNT > 0 THEN true ELSE false END);\n"
-             "  SET v = mark((SYSZULINTERNAL_FOUND = true));\n"),
+         anonymousBlock("  DECLARE v NUMBER;\n" + kRowCountVariables + "  UPDATE t SET a = 1;\n" +
+                        kRowCountAfterChange + "  SET v = mark((SYSZULINTERNAL_FOUND = true));\n"),
      "Function without parentheses in SQL not supported|2|9|rate|rate\n"
      "Call of a function that changes data outside an assignment not supported|2|8|bump()|bump()\n"
      "Call of a function that changes data outside an assignment not supported|2|12|bump()|bump()\n"},
@@ -123,8 +119,7 @@ const SoundCase kCases[] = {
      routineOrMemberHead("", "FUNCTION", "f", "p NATURAL") +
          "  DECLARE a TIMESTAMP WITH LOCAL TIME ZONE;\n  DECLARE z TIMESTAMP(6) WITH TIME ZONE;\n  DECLARE b DOUBLE;\n"
          "  DECLARE c VARCHAR2(4096);\n  DECLARE k VARCHAR2(10);\n  DECLARE d XML;\n  DECLARE e SYS.ANYDATA;\n"
-         "  SET a = SYSTIMESTAMP + INTERVAL '5' MINUTE;\n" +
-         kRoutineEnd +
+         "  SET a = SYSTIMESTAMP + INTERVAL '5' MINUTE;\n" + kRoutineEnd +
          packageHead("pk", {"TYPE r AS ROW \n(\n  n SIGNTYPE\n\n)",
                             "FUNCTION piped() RETURNS NUMBER LANGUAGE SQL DETERMINISTIC\n",
                             "FUNCTION total(\nx NUMBER) RETURNS NUMBER LANGUAGE SQL "}) +
@@ -136,8 +131,7 @@ const SoundCase kCases[] = {
          "  CALL repo.delete(5);\n  SET w = ARRAY_DELETE( w, 2);\n  SET w = TRIM_ARRAY( w, 1);\n  -- EXTEND w\n"
          "  SET g = ARRAY_DELETE( g);\n  SET pk.g = ARRAY_DELETE( pk.g);\n  CALL other_pkg.items.DELETE;\n"
          "  SET w = w MULTISET UNION w;\n  SET b = w IS NOT EMPTY OR 3 MEMBER OF w;\n  SET p = t_point(1);\n"
-         "  SET p = NEW t_point(1);\n  SET n = p.norm();\n  CALL p.move(1);\n" +
-         kRoutineEnd,
+         "  SET p = NEW t_point(1);\n  SET n = p.norm();\n  CALL p.move(1);\n" + kRoutineEnd,
      "Datatype NATURAL not supported|2|1|NATURAL|NATURAL\n"
      "Datatype TIMESTAMP WITH LOCAL TIME ZONE not supported|2|2|TIMESTAMP WITH LOCAL TIME ZONE|TIMESTAMP\n"
      "Datatype TIMESTAMP WITH TIME ZONE not supported|2|3|TIMESTAMP WITH TIME ZONE|TIMESTAMP\n"
@@ -159,15 +153,11 @@ const SoundCase kCases[] = {
      "CREATE OR REPLACE TRIGGER tu AFTER INSERT OR UPDATE ON t FOR EACH ROW BEGIN NULL; END;\n/\n",
      "[0]\nCREATE OR REPLACE TRIGGER tr BEFORE INSERT ON t REFERENCING NEW AS SYSZULINTERNAL_n FOR EACH ROW \n"
      "WHEN (SYSZULINTERNAL_o.id IS NULL)\n  SYSZULINTERNAL_BLOCK: BEGIN\n"
-     "  SET SYSZULINTERNAL_n.id = SYSZULINTERNAL_o.id;\n" +
-         kRoutineEnd +
+     "  SET SYSZULINTERNAL_n.id = SYSZULINTERNAL_o.id;\n" + kRoutineEnd +
          "\nCREATE OR REPLACE TRIGGER td AFTER DELETE ON t REFERENCING OLD AS SYSZULINTERNAL_OLD FOR EACH ROW   "
-         "SYSZULINTERNAL_BLOCK: BEGIN\n  INSERT INTO log VALUES(SYSZULINTERNAL_NEW.id);\n" +
-         kRoutineEnd +
-         "\n"
+         "SYSZULINTERNAL_BLOCK: BEGIN\n  INSERT INTO log VALUES(SYSZULINTERNAL_NEW.id);\n" + kRoutineEnd + "\n"
          "CREATE OR REPLACE TRIGGER tu AFTER ON t REFERENCING NEW AS SYSZULINTERNAL_NEW OLD AS SYSZULINTERNAL_OLD FOR "
-         "EACH ROW   SYSZULINTERNAL_BLOCK: BEGIN\n  -- NULL;\n" +
-         kRoutineEnd + "\n",
+         "EACH ROW   SYSZULINTERNAL_BLOCK: BEGIN\n  -- NULL;\n" + kRoutineEnd + "\n",
      "Row :OLD in a trigger without UPDATE or DELETE not supported|2|2|o.id|o.id\n"
      "Row :OLD in a trigger without UPDATE or DELETE not supported|2|3|:o.id|:o.id\n"
      "Row :NEW in a trigger without INSERT or UPDATE not supported|2|5|:NEW.id|:NEW.id\n"
@@ -187,20 +177,16 @@ const SoundCase kCases[] = {
      "/\n",
      anonymousBlock("  DECLARE n NUMBER;\n  DECLARE b BOOLEAN;\n  DECLARE s VARCHAR2(100);\n"
                     "  DECLARE c CURSOR CONSTANT (CURSOR FOR SELECT 1 FROM dual);\n  SET b = false OR c IS OPEN;\n"
-                    "  SET n = SQL % BULK_ROWCOUNT(1);\n  SET n = SQL % BULK_EXCEPTIONS(1) . ERROR_INDEX;\n  BEGIN\n"
-                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M) DEFAULT '  declare x number; begin null; end;';\n"
-                    "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n  BEGIN\n"
-                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M) DEFAULT 'UPDATE t SET x = 1';\n"
-                    "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n  BEGIN\n"
-                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n"
-                    "  SET SYSZULINTERNAL_STMT_TEXT = 'BEGIN ' || s || '; END;';\n"
-                    "  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n"
-                    "  CALL DBMS_SQL.PARSE(n, 'BEGIN pkg.q; END;', DBMS_SQL.NATIVE);\n"
-                    "  SET n = DBMS_RANDOM.VALUE(1, 10);\n  SET s = DBMS_UTILITY.FORMAT_ERROR_STACK;\n"
-                    "  SET n = DBMS_UTILITY.GET_TIME;\n  CALL DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_RAW('x'));\n"
-                    "  SET s = SYS.DBMS_ASSERT.ENQUOTE_NAME(s);\n  CALL htp.p(s);\n"
-                    "  SET n = \"Dbms_Random\".VALUE(1, 10);\n  SET s = sys.dbms_utility.format_call_stack;\n"
-                    "  CALL Ctx_Doc.filter(s);\n"),
+                    "  SET n = SQL % BULK_ROWCOUNT(1);\n  SET n = SQL % BULK_EXCEPTIONS(1) . ERROR_INDEX;\n" +
+                    dynamicBlock("  declare x number; begin null; end;", kExecute) +
+                    dynamicBlock("UPDATE t SET x = 1", kExecute) + "  BEGIN\n"
+                    "  DECLARE SYSZULINTERNAL_STMT_TEXT CLOB(2M);\n  SET SYSZULINTERNAL_STMT_TEXT = 'BEGIN ' || s || "
+                    "'; END;';\n  EXECUTE IMMEDIATE SYSZULINTERNAL_STMT_TEXT;\n  END;\n  CALL DBMS_SQL.PARSE(n, 'BEGIN "
+                    "pkg.q; END;', DBMS_SQL.NATIVE);\n  SET n = DBMS_RANDOM.VALUE(1, 10);\n  SET s = "
+                    "DBMS_UTILITY.FORMAT_ERROR_STACK;\n  SET n = DBMS_UTILITY.GET_TIME;\n  CALL "
+                    "DBMS_OUTPUT.PUT_LINE(UTL_RAW.CAST_TO_RAW('x'));\n  SET s = SYS.DBMS_ASSERT.ENQUOTE_NAME(s);\n  "
+                    "CALL htp.p(s);\n  SET n = \"Dbms_Random\".VALUE(1, 10);\n  SET s = "
+                    "sys.dbms_utility.format_call_stack;\n  CALL Ctx_Doc.filter(s);\n"),
      "Attribute %BULK_ROWCOUNT not supported|2|8|%BULK_ROWCOUNT|%\n"
      "Attribute %BULK_EXCEPTIONS not supported|2|9|%BULK_EXCEPTIONS|%\n"
      "Dynamic PL/SQL block not supported|2|10|EXECUTE IMMEDIATE|\n"
@@ -223,8 +209,7 @@ const SoundCase kCases[] = {
      "  INSERT INTO docs (id, body) VALUES (p_id, EMPTY_CLOB()) RETURNING body INTO l;\n"
      "  DBMS_LOB.WRITEAPPEND(l, LENGTH(p_txt), p_txt);\n  SELECT body INTO m FROM docs WHERE id = p_id FOR UPDATE;\n"
      "  DBMS_LOB.WRITEAPPEND(m, LENGTH(p_txt), p_txt);\nEND;\n/\n",
-     routineHead("addlog", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) +
-         "  DECLARE l CLOB;\n  DECLARE m CLOB;\n"
+     routineHead("addlog", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) + "  DECLARE l CLOB;\n  DECLARE m CLOB;\n"
          "  SELECT body INTO l FROM NEW TABLE (INSERT INTO docs(id, body) VALUES(p_id, EMPTY_CLOB()));\n"
          "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" +
          kNoRowGuard + "  SELECT body INTO m FROM docs WHERE id = p_id FOR UPDATE;\n  END;\n" +
@@ -237,11 +222,9 @@ const SoundCase kCases[] = {
      "CREATE PROCEDURE addlog(p_id NUMBER, p_txt VARCHAR2) IS\n  l CLOB; n NUMBER;\nBEGIN\n"
      "  UPDATE docs SET body = EMPTY_CLOB() WHERE id = p_id RETURNING NVL(id, (0)), body INTO n, l;\n"
      "  DBMS_LOB.WRITEAPPEND(l, LENGTH(p_txt), p_txt);\nEND;\n/\n",
-     routineHead("addlog", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) +
-         "  DECLARE l CLOB;\n  DECLARE n NUMBER;\n"
+     routineHead("addlog", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) + "  DECLARE l CLOB;\n  DECLARE n NUMBER;\n"
          "  SELECT NVL(id,(0)), body INTO n, l FROM NEW TABLE (UPDATE docs SET body = EMPTY_CLOB() WHERE id = p_id);\n"
-         "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" +
-         kRoutineEnd,
+         "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" + kRoutineEnd,
      "DBMS_LOB.WRITEAPPEND through a row's LOB locator not supported|2|5|l|DBMS_LOB.WRITEAPPEND\n"},
     // Each top-level block is a unit of its own: a row's locator that one
     // fills is not the variable of that name another writes.
@@ -271,11 +254,9 @@ const SoundCase kCases[] = {
          memberHead("pk", "add", {"IN p_id NUMBER", "IN p_txt VARCHAR2(4096)"}) +
          "  DECLARE l CLOB;\n\n  WHILE l IS NULL DO\n\n  IF p_id < 0 THEN\n  CALL dbms_lob.writeappend(l, 1, p_txt);\n"
          "  END IF;\n\n  SELECT body INTO l FROM NEW TABLE (UPDATE docs SET body = EMPTY_CLOB() WHERE id = p_id);\n"
-         "  END WHILE;\n\n" +
-         kRoutineEnd + memberHead("pk", "build", {"IN p_txt VARCHAR2(4096)"}) +
+         "  END WHILE;\n\n" + kRoutineEnd + memberHead("pk", "build", {"IN p_txt VARCHAR2(4096)"}) +
          "  DECLARE l CLOB;\n  CALL DBMS_LOB.CREATETEMPORARY(l, TRUE);\n"
-         "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" +
-         kRoutineEnd,
+         "  CALL DBMS_LOB.WRITEAPPEND(l, LENGTH4(p_txt), p_txt);\n" + kRoutineEnd,
      "DBMS_LOB.APPEND through a row's LOB locator not supported|2|5|l|DBMS_LOB.APPEND\n"
      "DBMS_LOB.WRITEAPPEND through a row's LOB locator not supported|2|13|l|dbms_lob.writeappend\n"},
 };
