@@ -217,15 +217,14 @@ TEST(ParserRecovery, ResultsErrorsAndPasses) {
 TEST(ParserStack, GrowsAsFarAsNeeded) {
   // Past bison's default of 10,000 entries: 12,000 parentheses, and an
   // ELSE IF chain of 10,000 (a few entries per ELSE IF).
-  Outcome o = parse("select " + repeat("(", 12000) + "1" + repeat(")", 12000), 0, "", false);
-  EXPECT_EQ(o.result, 0);
-  EXPECT_EQ(o.syntax_errors, 0);
-  EXPECT_EQ(o.passes.size(), 1u);
-
-  o = parse("if @x = 0 print 'a'\n" + repeat("else if @x = 1 print 'b'\n", 10000) + "kill 2\n", 0, "", false);
-  EXPECT_EQ(o.result, 0);
-  EXPECT_EQ(o.syntax_errors, 0);
-  EXPECT_EQ(count_of(o.report, "<feature>"), 1);
+  for (const std::string& text : {"select " + repeat("(", 12000) + "1" + repeat(")", 12000),
+                                  "if @x = 0 print 'a'\n" + repeat("else if @x = 1 print 'b'\n", 10000) + "kill 2\n"}) {
+    Outcome o = parse(text, 0, "", false);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.syntax_errors, 0);
+    EXPECT_EQ(o.passes.size(), 1u);
+    EXPECT_EQ(count_of(o.report, "<feature>"), text[0] == 'i' ? 1 : 0);  // the KILL
+  }
 }
 
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
