@@ -279,11 +279,7 @@ TEST(SmpBump, NewChunksGrowWithUse) {
 // A request of exactly the room left takes all of it from the block; one
 // unit more, or any request after that, takes a new chunk.
 TEST(SmpBump, ExactFitEmptiesTheBlock) {
-  struct fit_case {
-    const char *name;
-    int extra_units;  // beyond the room left
-    bool same_block;
-  };
+  struct fit_case { const char *name; int extra_units /* beyond the room left */; bool same_block; };
   const fit_case cases[] = {{"exact", 0, true}, {"one unit less", -1, true}, {"one unit more", 1, false}};
   for (const fit_case &c : cases) {
     SCOPED_TRACE(c.name);
