@@ -184,7 +184,9 @@ TEST(SmpThreads, OneSharedPoolServesFourThreads) {
   auto work = [p](unsigned char seed, bool *intact) {
     std::vector<std::pair<unsigned char *, unsigned>> kept;  // its bump blocks, then its unfreed ones
     std::deque<std::pair<unsigned char *, unsigned>> frees;
-    auto filled = [seed](void *b, unsigned n) { return std::pair{static_cast<unsigned char *>(std::memset(b, seed, n)), n}; };
+    auto filled = [seed](void *b, unsigned n) {
+      return std::pair{static_cast<unsigned char *>(std::memset(b, seed, n)), n};
+    };
     for (int i = 0; i < 400; ++i) {
       unsigned a = 8 + i * seed % 300, m = 16 + i * 7 % 500;
       kept.push_back(filled(smp_alloc(p, a), a));

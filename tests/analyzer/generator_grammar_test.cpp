@@ -493,7 +493,8 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
        "    $1->lexeme = $$->lexeme;\n    state = gn_call(envn_count, state, FS_EXPRESSION_COUNT);\n    visit($1);",
        kTableRef, kNode},
       {"child_changes_it", "select.ag", "  | Select_Stmt_Front Order_By_Clause\n",
-       "  | Select_Stmt_Front Order_By_Clause\n  eval {\n    visit($1);\n    $$->lexeme = 0;\n  }\n", kComputeBy, kNode},
+       "  | Select_Stmt_Front Order_By_Clause\n  eval {\n    visit($1);\n    $$->lexeme = 0;\n  }\n", kComputeBy,
+       kNode},
       {"parent_changes_it", "select.ag", "  | Select_Through_Compute_By Opt_Plan\n  eval { visit($1); }",
        "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }", kComputeBy, kNode},
       // Symbols after the first whose node would keep nothing (a value only
@@ -521,8 +522,8 @@ TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
   const ConstructorCase cases[] = {
       {"carried", "select.ag", "", "", kItems, packed, "self->flags"},
       {"read_by_the_parent", "select.ag", "", "", kHaving, "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
-      {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n", "  eval {\n    (void)$3->flags;\n    visit($3);\n",
-       kItems, "self->flags", "gn_carried_flags"},
+      {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n",
+       "  eval {\n    (void)$3->flags;\n    visit($3);\n", kItems, "self->flags", "gn_carried_flags"},
       {"own_procedure_reads", "select.ag", "    visit($1);\n  }\n\n// lexeme: the statement's",
        "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", kItems, "self->flags",
        "gn_carried_flags"},
@@ -534,8 +535,8 @@ TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
       // query block's flags up in the value, which its parent ignores.
       {"chain_parent_carries_none", "select.ag", "", "", kOrderBy, kChain, kNode},
       {"chain_child_carries", "select.ag", "", "", kHaving, packed, "self->flags"},
-      {"chain_keeps", "select.ag", "    visit($4);\n    visit($5);\n", "    (void)$4->flags;\n    visit($4);\n    visit($5);\n",
-       kFromWhere, kChain, kNode},
+      {"chain_keeps", "select.ag", "    visit($4);\n    visit($5);\n",
+       "    (void)$4->flags;\n    visit($4);\n    visit($5);\n", kFromWhere, kChain, kNode},
   };
   for (const ConstructorCase& c : cases) check_constructor("carry_", c);
 }

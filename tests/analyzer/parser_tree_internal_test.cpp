@@ -190,7 +190,8 @@ void expect_passes(const PassesCase& c) {
 TEST(ParserTree, ElseBelongsToTheNearestIfAndAnEmptyBatchIsAccepted) {
   for (const PassesCase& c : {
            PassesCase{"if x = w if x = y print 'a' else print 'b'", 0, 0,
-                      {"(IF_KW (x = w) (IF_KW (x = y) (PRINT_KW STRING_CONSTANT) ELSE_KW (PRINT_KW STRING_CONSTANT)))"}},
+                      {"(IF_KW (x = w) (IF_KW (x = y) (PRINT_KW STRING_CONSTANT) "
+                       "ELSE_KW (PRINT_KW STRING_CONSTANT)))"}},
            PassesCase{"  /* nothing */ -- at all\n", 0, 0, {""}},
        })
     expect_passes(c);
