@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -178,27 +180,23 @@ TEST(SmpThreads, OneSharedPoolServesFourThreads) {
   ASSERT_TRUE(p->shared);
   ASSERT_NE(p->mutex, nullptr);
   smp_set_input_size(p, 1 << 29);  // a row of the learned table no other test reads
+  // Each thread fills its blocks with its seed and finds them intact.
   auto work = [p](unsigned char seed, bool *intact) {
-    std::vector<std::pair<unsigned char *, unsigned>> bumps, frees;
+    std::vector<std::pair<unsigned char *, unsigned>> kept;  // its bump blocks, then its unfreed ones
+    std::deque<std::pair<unsigned char *, unsigned>> frees;
+    auto filled = [seed](void *b, unsigned n) {
+      return std::pair{static_cast<unsigned char *>(std::memset(b, seed, n)), n};
+    };
     for (int i = 0; i < 400; ++i) {
-      unsigned a = static_cast<unsigned>(8 + i * seed % 300);
-      auto *b = static_cast<unsigned char *>(smp_alloc(p, a));
-      std::memset(b, seed, a);
-      bumps.emplace_back(b, a);
-      unsigned m = static_cast<unsigned>(16 + i * 7 % 500);
-      auto *f = static_cast<unsigned char *>(smp_malloc(p, m));
-      std::memset(f, seed, m);
-      frees.emplace_back(f, m);
-      if (i % 2 == 0) {
-        smp_free(p, frees.front().first);
-        frees.erase(frees.begin());
-      }
+      unsigned a = 8 + i * seed % 300, m = 16 + i * 7 % 500;
+      kept.push_back(filled(smp_alloc(p, a), a));
+      frees.push_back(filled(smp_malloc(p, m), m));
+      if (i % 2 == 0) { smp_free(p, frees.front().first); frees.pop_front(); }
     }
-    *intact = true;
-    for (auto &[b, n] : bumps)
-      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
-    for (auto &[b, n] : frees)
-      for (unsigned k = 0; k < n; ++k) *intact = *intact && b[k] == seed;
+    kept.insert(kept.end(), frees.begin(), frees.end());
+    *intact = std::all_of(kept.begin(), kept.end(), [seed](auto &b) {
+      return std::all_of(b.first, b.first + b.second, [seed](unsigned char c) { return c == seed; });
+    });
   };
   bool intact[4] = {};
   std::vector<std::thread> threads;
@@ -210,7 +208,7 @@ TEST(SmpThreads, OneSharedPoolServesFourThreads) {
 }
 
 // A parsing context's pool belongs to its thread: it has no mutex and takes
-// no lock; a pool of smp_create has one.
+// no lock (a pool of smp_create has one: OneSharedPoolServesFourThreads).
 TEST(SmpShared, AContextsPoolHasNoMutex) {
   st_context c{};
   ASSERT_EQ(context_init(&c), 0);
@@ -219,11 +217,6 @@ TEST(SmpShared, AContextsPoolHasNoMutex) {
   EXPECT_EQ(c.pool->mutex, nullptr);
   EXPECT_NE(smp_alloc(c.pool, 24), nullptr);
   context_done(&c);
-  smp_memory_pool *p = smp_create();
-  smp_set_input_size(p, 1 << 29);
-  EXPECT_TRUE(p->shared);
-  EXPECT_NE(p->mutex, nullptr);
-  smp_destroy(p);
 }
 
 TEST(SmpBump, FirstChunkLayoutAndBlocks) {
@@ -288,11 +281,7 @@ TEST(SmpBump, NewChunksGrowWithUse) {
 // A request of exactly the room left takes all of it from the block; one
 // unit more, or any request after that, takes a new chunk.
 TEST(SmpBump, ExactFitEmptiesTheBlock) {
-  struct fit_case {
-    const char *name;
-    int extra_units;  // beyond the room left
-    bool same_block;
-  };
+  struct fit_case { const char *name; int extra_units /* beyond the room left */; bool same_block; };
   const fit_case cases[] = {{"exact", 0, true}, {"one unit less", -1, true}, {"one unit more", 1, false}};
   for (const fit_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,8 +323,7 @@ TEST(SmpBump, LargeChunksAreFilledAsTheyAreHandedOut) {
   while (p->bump == h) {
     unsigned char *b = static_cast<unsigned char *>(smp_alloc(p, 70000));
     if (p->bump != h) break;
-    ASSERT_EQ(b[0], 0xDE);
-    ASSERT_EQ(b[69999], 0xDE);
+    ASSERT_TRUE(b[0] == 0xDE && b[69999] == 0xDE);
     std::memset(b, 0, 70000);
   }
   smp_destroy(p);
@@ -478,15 +466,13 @@ TEST(SmpFreeable, LargeChunksWithholdTheirBottomUntilItIsNeeded) {
   EXPECT_EQ(chunk_find(b), id);
   EXPECT_LT(p->unfilled_end, end);
   EXPECT_GE(reinterpret_cast<char *>(b), p->unfilled_end);
-  EXPECT_EQ(b[0], 0xDE);
-  EXPECT_EQ(b[199999], 0xDE);
+  EXPECT_TRUE(b[0] == 0xDE && b[199999] == 0xDE);
   // Blocks come from the bottom, filled, until it is used up; then from a
   // new chunk, which withholds its own.
   while (true) {
     b = static_cast<unsigned char *>(smp_malloc(p, 70000));
     if (chunk_find(b) != id) break;
-    ASSERT_EQ(b[0], 0xDE);
-    ASSERT_EQ(b[69999], 0xDE);
+    ASSERT_TRUE(b[0] == 0xDE && b[69999] == 0xDE);
     std::memset(b, 0, 70000);
   }
   EXPECT_NE(p->unfilled_base, base);

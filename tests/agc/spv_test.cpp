@@ -85,11 +85,8 @@ TEST_F(SpvTest, InlineFormsAgreeWithTheCalls) {
 // An emptied vector keeps its first segment and fills it again; a count
 // of 0 set later, or destroying it, gives the segment back.
 TEST_F(SpvTest, EmptyKeepsTheFirstSegment) {
-  struct empty_case {
-    const char* name;
-    int count;  // elements before emptying; 128 a segment
-    int kept;   // segments after emptying
-  };
+  // Elements before emptying (128 a segment), segments kept after it.
+  struct empty_case { const char* name; int count, kept; };
   const empty_case cases[] = {
       {"never filled", 0, 0}, {"one element", 1, 1}, {"full segment", 128, 1},
       {"two segments", 129, 1}, {"past the directory", 128 * 6 + 1, 1},
@@ -105,9 +102,7 @@ TEST_F(SpvTest, EmptyKeepsTheFirstSegment) {
     EXPECT_EQ(v->directory, nullptr);
     EXPECT_EQ(spv_elem_addr(v, 0), nullptr);
     spv_set_elem_count(v, 3);
-    if (c.kept == 1) {
-      EXPECT_EQ(spv_elem_addr(v, 0), first);
-    }
+    EXPECT_TRUE(c.kept == 0 || spv_elem_addr(v, 0) == first);
     *static_cast<int *>(spv_elem_addr(v, 2)) = 7;
     spv_set_elem_count(v, 200);
     EXPECT_EQ(v->segment_count, 2);

@@ -7,6 +7,7 @@
 // is written out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "host_report_fixture.h"
@@ -33,6 +34,17 @@ std::string one_batch_report(const Report& r, const std::string& name, const std
          counters_of_one_batch(statements);
 }
 
+// Analyses `source` as `name` and expects the report of one batch of
+// `statements` statements whose findings `findings` writes.
+void expect_one_batch(const std::string& name, const std::string& source, int statements,
+                      const std::function<std::string(const Report&)>& findings, const std::string& options = "") {
+  Report r;
+  ASSERT_EQ(analyse(name, source, &r, options), 0);
+  EXPECT_EQ(r.text, one_batch_report(r, name, findings(r), statements));
+}
+
+std::string none(const Report&) { return ""; }
+
 TEST(ControlReport, BranchesAndLoopsCountStatements) {
   const char* source =
       "if @a > 0\n"                  // 1
@@ -46,13 +58,11 @@ TEST(ControlReport, BranchesAndLoopsCountStatements) {
       "    continue\n"               // 9
       "end\n"                        // 10
       "waitfor delay \"00:00:01\"\n";  // 11
-  Report r;
-  ASSERT_EQ(analyse("control_branches", source, &r), 0);
   // The outer IF, its THEN and ELSE branches, the inner IF's branch (4);
   // the two statements of the loop's block and the WHILE itself (7), whose
   // body is not a statement of its own; the WAITFOR (8). Nothing is
   // reported, so the batch has no object element.
-  EXPECT_EQ(r.text, one_batch_report(r, "control_branches", "", 8));
+  expect_one_batch("control_branches", source, 8, none);
 }
 
 TEST(ControlReport, WaitforExitForms) {
@@ -63,14 +73,13 @@ TEST(ControlReport, WaitforExitForms) {
       "waitfor time \"22:00\"\n"  // 4
       "waitfor delay @d\n";      // 5
   Report r;
-  ASSERT_EQ(analyse("control_waitfor", source, &r), 0);
   // The first statement is counted before it is evaluated, every later one
   // after it.
-  EXPECT_EQ(r.text, one_batch_report(r, "control_waitfor",
-                                     r.statement("WAITFOR ERROREXIT", 1, 1, 1, "waitfor errorexit") +
-                                         r.statement("WAITFOR MIRROREXIT", 1, 2, 2, "waitfor mirrorexit") +
-                                         r.statement("WAITFOR PROCESSEXIT", 2, 3, 3, "waitfor processexit"),
-                                     5));
+  expect_one_batch("control_waitfor", source, 5, [](const Report& r) {
+    return r.statement("WAITFOR ERROREXIT", 1, 1, 1, "waitfor errorexit") +
+           r.statement("WAITFOR MIRROREXIT", 1, 2, 2, "waitfor mirrorexit") +
+           r.statement("WAITFOR PROCESSEXIT", 2, 3, 3, "waitfor processexit");
+  });
 }
 
 const char* const kExecuteForms =
@@ -113,23 +122,21 @@ TEST(ControlReport, ExecuteAssigningTheStatusOfAVariableProcedureOnOldTargets) {
       "exec @r = @p\n"                      // 1
       "exec @@error = @p with recompile\n"  // 2
       "exec @r = p2\n";                     // 3
-  const std::string l2 = "exec @@error = @p with recompile";
-  Report r;
-  ASSERT_EQ(analyse("control_exec_old", source, &r, "-t 0.2.9"), 0);
-  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_old",
-                                     r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 1, 1, "exec @r = @p") +
-                                         r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) +
-                                         r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 2, 2, l2) +
-                                         r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2),
-                                     3));
-  ASSERT_EQ(analyse("control_exec_new", source, &r, "-t 0.3"), 0);
-  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_new",
-                                     r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) +
-                                         r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2),
-                                     3));
-  ASSERT_EQ(analyse("control_exec_plain_old", "exec @p\n", &r, "-t 0.1"), 0);
-  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_plain_old",
-                                     r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p"), 1));
+  static const std::string l2 = "exec @@error = @p with recompile";
+  // Line 2's status and recompilation, for every target.
+  auto line2 = [](const Report& r) {
+    return r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) +
+           r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2);
+  };
+  expect_one_batch("control_exec_old", source, 3, [&](const Report& r) {
+    return r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 1, 1, "exec @r = @p") +
+           r.statement("EXEC INTO GLOBAL", 1, 2, 2, l2) + r.statement_named("EXEC FROM VAR", "EXECUTE", 1, 2, 2, l2) +
+           r.statement_named("EXEC WITH RECOMPILE", "EXECUTE", 1, 2, 2, l2);
+  }, "-t 0.2.9");
+  expect_one_batch("control_exec_new", source, 3, line2, "-t 0.3");
+  expect_one_batch("control_exec_plain_old", "exec @p\n", 1, [](const Report& r) {
+    return r.statement_named("EXEC FROM VAR", "EXECUTE FROM VAR", 1, 1, 1, "exec @p");
+  }, "-t 0.1");
 }
 
 TEST(ControlReport, RecursiveProcedureCallsCompareTheWholeNameIgnoringCase) {
@@ -162,13 +169,11 @@ TEST(ControlReport, ExecuteOfAStringReportsBeforeItsParts) {
   const char* source =
       "exec (\"select \" + @cols + @@procid)\n"  // 1
       "execute ('select 1' || @@error)\n";       // 2
-  Report r;
-  ASSERT_EQ(analyse("control_exec_string", source, &r), 0);
-  const std::string l1 = "exec (\"select \" + @cols + @@procid)";
-  EXPECT_EQ(r.text, one_batch_report(r, "control_exec_string",
-                                     r.statement("EXEC IMMEDIATE", 1, 1, 1, l1) + r.global("@@procid", 1, 1, 1, l1) +
-                                         r.statement("EXEC IMMEDIATE", 1, 2, 2, "execute ('select 1' || @@error)"),
-                                     2));
+  expect_one_batch("control_exec_string", source, 2, [](const Report& r) {
+    const std::string l1 = "exec (\"select \" + @cols + @@procid)";
+    return r.statement("EXEC IMMEDIATE", 1, 1, 1, l1) + r.global("@@procid", 1, 1, 1, l1) +
+           r.statement("EXEC IMMEDIATE", 1, 2, 2, "execute ('select 1' || @@error)");
+  });
 }
 
 TEST(ControlReport, RaiserrorRollbackAndRollbackTrigger) {
@@ -273,30 +278,21 @@ TEST(ControlReport, ExpressionsInsideTheStatementsAreExamined) {
 }
 
 TEST(ControlReport, ABareCallStartingTheBatchReportsOnlyItsName) {
-  Report r;
-  ASSERT_EQ(analyse("control_bare_call", "sp_activeroles\nexec p2 with recompile\n", &r), 0);
-  EXPECT_EQ(
-      r.text,
-      one_batch_report(
-          r, "control_bare_call",
-          r.feature("PROCEDURE[sp_activeroles]", 1, 1, 1, "sp_activeroles", "procedure", "sp_activeroles") +
-              r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2, "exec p2 with recompile"),
-          2));
+  expect_one_batch("control_bare_call", "sp_activeroles\nexec p2 with recompile\n", 2, [](const Report& r) {
+    return r.feature("PROCEDURE[sp_activeroles]", 1, 1, 1, "sp_activeroles", "procedure", "sp_activeroles") +
+           r.statement_named("EXEC WITH RECOMPILE", "EXECUTE WITH RECOMPILE", 1, 2, 2, "exec p2 with recompile");
+  });
   // Without EXECUTE neither a variable procedure nor WITH RECOMPILE is
   // reported.
-  ASSERT_EQ(analyse("control_bare_recompile", "p2 1, @a output with recompile\n", &r), 0);
-  EXPECT_EQ(r.text, one_batch_report(r, "control_bare_recompile", "", 1));
+  expect_one_batch("control_bare_recompile", "p2 1, @a output with recompile\n", 1, none);
 }
 
 TEST(ControlReport, ElseIfChainsOfAnyLengthAreAccepted) {
   // Each ELSE IF nests the next IF in the ELSE branch; the chain's IF and
   // PRINT statements are counted, and the KILL in it is reported.
-  Report r;
-  ASSERT_EQ(
-      analyse("control_else_if",
-              "if @x = 1 print 'one'\nelse if @x = 2 print 'two'\nelse if @x = 3 kill 3\nelse print 'four'\n", &r),
-      0);
-  EXPECT_EQ(r.text, one_batch_report(r, "control_else_if", r.statement("KILL", 6, 3, 3, "else if @x = 3 kill 3"), 7));
+  expect_one_batch("control_else_if",
+                   "if @x = 1 print 'one'\nelse if @x = 2 print 'two'\nelse if @x = 3 kill 3\nelse print 'four'\n", 7,
+                   [](const Report& r) { return r.statement("KILL", 6, 3, 3, "else if @x = 3 kill 3"); });
   // Chains far longer than a person writes, and than the parser's stacks
   // used to allow (2,500).
   for (int length : {2500, 10000, 100000}) {
@@ -304,11 +300,10 @@ TEST(ControlReport, ElseIfChainsOfAnyLengthAreAccepted) {
     for (int i = 1; i <= length; ++i) source += "else if @x = " + std::to_string(i) + " print 'b'\n";
     source += "kill 1\n";
     const int statements = 2 + 2 * length + 1;
-    ASSERT_EQ(analyse("control_else_if_chain", source, &r), 0) << length;
-    EXPECT_EQ(r.text,
-              one_batch_report(r, "control_else_if_chain",
-                               r.statement("KILL", statements - 1, length + 2, length + 2, "kill 1"), statements))
-        << length;
+    SCOPED_TRACE(length);
+    expect_one_batch("control_else_if_chain", source, statements, [&](const Report& r) {
+      return r.statement("KILL", statements - 1, length + 2, length + 2, "kill 1");
+    });
   }
 }
 

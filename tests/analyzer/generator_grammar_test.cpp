@@ -448,6 +448,15 @@ struct ConstructorCase {
   const char* lacks = "";
 };
 
+// What a chain's constructor and one that makes a node hold, and the
+// productions the cases look at.
+constexpr const char *kChain = "  return v1;\n", *kNode = "gn_alloc";
+constexpr const char *kComputeBy = "Select_Through_Compute_By__Select_Through_Order_By",
+                     *kOrderBy = "Select_Through_Order_By__Select_Stmt_Front",
+                     *kTableRef = "Table_Reference__Table_With_Options", *kItems = "Select_Items__Projection_List",
+                     *kFromWhere = "From_Through_Where__Opt_From_Clause",
+                     *kHaving = "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having";
+
 void check_constructor(const std::string& prefix, const ConstructorCase& c) {
   std::string name = prefix + c.name;
   fs::path dir = grammar_copy(name);
@@ -474,33 +483,30 @@ void check_constructor(const std::string& prefix, const ConstructorCase& c) {
 // slot (gn_value_pack); a constructor that hands its node out keeps a node.
 TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThemApart) {
   const ConstructorCase cases[] = {
-      {"copies", "select.ag", "", "", "Select_Through_Compute_By__Select_Through_Order_By", "  return v1;\n"},
-      {"hands_down", "table_refs.ag", "", "", "Table_Reference__Table_With_Options", "  return v1;\n"},
+      {"copies", "select.ag", "", "", kComputeBy, kChain},
+      {"hands_down", "table_refs.ag", "", "", kTableRef, kChain},
       {"elsewhere", "select.ag", "nonterminal Select_Stmt_Front evaluated { in, out, lexeme lexeme, content flags }",
-       "nonterminal Select_Stmt_Front evaluated { in, out, text lexeme, content flags }",
-       "Select_Through_Order_By__Select_Stmt_Front", "gn_alloc"},
+       "nonterminal Select_Stmt_Front evaluated { in, out, text lexeme, content flags }", kOrderBy, kNode},
       {"sets_a_constant", "table_refs.ag", "Table_Reference: Table_With_Options\n  ctor { $$->flags = $1->flags; }",
-       "Table_Reference: Table_With_Options\n  ctor { $$->flags = EF_NONE; }", "Table_Reference__Table_With_Options",
-       "gn_alloc"},
+       "Table_Reference: Table_With_Options\n  ctor { $$->flags = EF_NONE; }", kTableRef, kNode},
       {"does_more", "table_refs.ag", "    $1->lexeme = $$->lexeme;\n    visit($1);",
        "    $1->lexeme = $$->lexeme;\n    state = gn_call(envn_count, state, FS_EXPRESSION_COUNT);\n    visit($1);",
-       "Table_Reference__Table_With_Options", "gn_alloc"},
+       kTableRef, kNode},
       {"child_changes_it", "select.ag", "  | Select_Stmt_Front Order_By_Clause\n",
-       "  | Select_Stmt_Front Order_By_Clause\n  eval {\n    visit($1);\n    $$->lexeme = 0;\n  }\n",
-       "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
+       "  | Select_Stmt_Front Order_By_Clause\n  eval {\n    visit($1);\n    $$->lexeme = 0;\n  }\n", kComputeBy,
+       kNode},
       {"parent_changes_it", "select.ag", "  | Select_Through_Compute_By Opt_Plan\n  eval { visit($1); }",
-       "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }",
-       "Select_Through_Compute_By__Select_Through_Order_By", "gn_alloc"},
+       "  | Select_Through_Compute_By Opt_Plan\n  eval {\n    $1->lexeme = 0;\n    visit($1);\n  }", kComputeBy, kNode},
       // Symbols after the first whose node would keep nothing (a value only
       // the constructor reads, a token without its lexeme) leave a chain,
       // nor a child no procedure reaches.
-      {"keeps_nothing_else", "select.ag", "", "", "Select_Stmt__Select_Through_Compute_By_Opt_Plan", "  return v1;\n"},
+      {"keeps_nothing_else", "select.ag", "", "", "Select_Stmt__Select_Through_Compute_By_Opt_Plan", kChain},
       {"reaches_no_other_child", "select.ag", "", "",
-       "Select_Stmt__Select_Through_Compute_By_Isolation_Clause_Opt_Plan", "  return v1;\n"},
+       "Select_Stmt__Select_Through_Compute_By_Isolation_Clause_Opt_Plan", kChain},
       {"in_place", "names.ag", "", "", "Name_Or_Id_Usual__NAME", "gn_value_pack"},
       {"handed_out", "names.ag", "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; }",
        "nonterminal Name_Or_Id_Usual { lexeme lexeme }\n  ctor { $$->lexeme = $1->lexeme; (void)$$; }",
-       "Name_Or_Id_Usual__NAME", "gn_alloc"},
+       "Name_Or_Id_Usual__NAME", kNode},
   };
   for (const ConstructorCase& c : cases) check_constructor("chain_", c);
 }
@@ -512,30 +518,25 @@ TEST(GeneratorGrammar, ChainProductionsHandOnTheirChildsNodeWhenNothingTellsThem
 // it copies keeps it in both, and stays a chain. Every node's value is its
 // 32-bit reference and the word it carries, if any.
 TEST(GeneratorGrammar, WordsOnlyConstructorsReadTravelInTheParsersValue) {
+  const char* packed = "gn_carry_pack(self, gn_carried_flags.value)";
   const ConstructorCase cases[] = {
-      {"carried", "select.ag", "", "", "Select_Items__Projection_List", "gn_carry_pack(self, gn_carried_flags.value)",
-       "self->flags"},
-      {"read_by_the_parent", "select.ag", "", "",
-       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
-       "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
+      {"carried", "select.ag", "", "", kItems, packed, "self->flags"},
+      {"read_by_the_parent", "select.ag", "", "", kHaving, "gn_carried3_flags{gn_carry_word(v3)}", "self->c3->flags"},
       {"parent_procedure_reads", "select.ag", "  eval {\n    visit($3);\n",
-       "  eval {\n    (void)$3->flags;\n    visit($3);\n", "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
+       "  eval {\n    (void)$3->flags;\n    visit($3);\n", kItems, "self->flags", "gn_carried_flags"},
       {"own_procedure_reads", "select.ag", "    visit($1);\n  }\n\n// lexeme: the statement's",
-       "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", "Select_Items__Projection_List",
-       "self->flags", "gn_carried_flags"},
+       "    visit($1);\n    (void)$$->flags;\n  }\n\n// lexeme: the statement's", kItems, "self->flags",
+       "gn_carried_flags"},
       {"handed_out", "select.ag", "  ctor { $$->flags = $1->flags; }\n  eval {\n    state = gn_select_error_var",
-       "  ctor { $$->flags = $1->flags; (void)$$; }\n  eval {\n    state = gn_select_error_var",
-       "Select_Items__Projection_List", "self->flags", "gn_carried_flags"},
-      {"chain_carries", "select.ag", "", "", "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+       "  ctor { $$->flags = $1->flags; (void)$$; }\n  eval {\n    state = gn_select_error_var", kItems,
+       "self->flags", "gn_carried_flags"},
+      {"chain_carries", "select.ag", "", "", kFromWhere, kChain, kNode},
       // The statement's chain keeps its lexeme in the node and hands the
       // query block's flags up in the value, which its parent ignores.
-      {"chain_parent_carries_none", "select.ag", "", "", "Select_Through_Order_By__Select_Stmt_Front", "  return v1;\n",
-       "gn_alloc"},
-      {"chain_child_carries", "select.ag", "", "",
-       "Select_Through_Having__SELECT_KW_Opt_All_Or_Distinct_Select_Items_From_Through_Having",
-       "gn_carry_pack(self, gn_carried_flags.value)", "self->flags"},
-      {"chain_keeps", "select.ag", "    visit($4);\n    visit($5);\n", "    (void)$4->flags;\n    visit($4);\n    visit($5);\n",
-       "From_Through_Where__Opt_From_Clause", "  return v1;\n", "gn_alloc"},
+      {"chain_parent_carries_none", "select.ag", "", "", kOrderBy, kChain, kNode},
+      {"chain_child_carries", "select.ag", "", "", kHaving, packed, "self->flags"},
+      {"chain_keeps", "select.ag", "    visit($4);\n    visit($5);\n",
+       "    (void)$4->flags;\n    visit($4);\n    visit($5);\n", kFromWhere, kChain, kNode},
   };
   for (const ConstructorCase& c : cases) check_constructor("carry_", c);
 }

@@ -134,149 +134,98 @@ std::string repeat(const std::string& s, int n) {
 
 }  // namespace
 
-TEST(ParserTree, ArithmeticPrecedenceAndAssociativity) {
-  Outcome o = parse("select a + b * c");
-  ASSERT_EQ(o.result, 0);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_NE(o.passes[0].find("(a PLUS (b STAR c))"), std::string::npos) << o.passes[0];
-
-  o = parse("select a - b - c");
-  EXPECT_NE(o.passes[0].find("((a MINUS b) MINUS c)"), std::string::npos) << o.passes[0];
-
-  o = parse("select - a * b");
-  EXPECT_NE(o.passes[0].find("((MINUS a) STAR b)"), std::string::npos) << o.passes[0];
-
-  o = parse("select + a % b");
-  EXPECT_NE(o.passes[0].find("((PLUS a) MODULO b)"), std::string::npos) << o.passes[0];
-
-  o = parse("select a & b + c");
-  EXPECT_NE(o.passes[0].find("((a BIT_AND b) PLUS c)"), std::string::npos) << o.passes[0];
-
-  o = parse("select ~ a * b / c");
-  EXPECT_NE(o.passes[0].find("(((BIT_NOT a) STAR b) DIVIDE c)"), std::string::npos) << o.passes[0];
-}
-
-TEST(ParserTree, PredicateLevels) {
-  Outcome o = parse("select x where a = w or b = y and c = z");
-  ASSERT_EQ(o.result, 0);
-  EXPECT_NE(o.passes[0].find("((a = w) OR_KW ((b = y) AND_KW (c = z)))"), std::string::npos) << o.passes[0];
-
-  o = parse("select x where not a = w and b = y");
-  EXPECT_NE(o.passes[0].find("((NOT_KW (a = w)) AND_KW (b = y))"), std::string::npos) << o.passes[0];
-
-  o = parse("select x where a = w and b = y or c = z and d = v");
-  EXPECT_NE(o.passes[0].find("(((a = w) AND_KW (b = y)) OR_KW ((c = z) AND_KW (d = v)))"), std::string::npos)
-      << o.passes[0];
-
-  o = parse("select x where a = w or b = y or c = z");
-  EXPECT_NE(o.passes[0].find("(((a = w) OR_KW (b = y)) OR_KW (c = z))"), std::string::npos) << o.passes[0];
-}
-
-TEST(ParserTree, ElseBelongsToTheNearestIf) {
-  Outcome o = parse("if x = w if x = y print 'a' else print 'b'");
-  ASSERT_EQ(o.result, 0);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0],
-            "(IF_KW (x = w) (IF_KW (x = y) (PRINT_KW STRING_CONSTANT) ELSE_KW (PRINT_KW STRING_CONSTANT)))");
-  EXPECT_EQ(o.syntax_errors, 0);
-}
-
-TEST(ParserTree, EmptyBatchIsAccepted) {
-  Outcome o = parse("  /* nothing */ -- at all\n");
-  EXPECT_EQ(o.result, 0);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "");
-  EXPECT_EQ(o.syntax_errors, 0);
+// Operators bind by their levels, and equal levels from the left.
+TEST(ParserTree, PrecedenceAndAssociativity) {
+  const struct {
+    const char *text, *tree;
+  } cases[] = {
+      {"select a + b * c", "(a PLUS (b STAR c))"},
+      {"select a - b - c", "((a MINUS b) MINUS c)"},
+      {"select - a * b", "((MINUS a) STAR b)"},
+      {"select + a % b", "((PLUS a) MODULO b)"},
+      {"select a & b + c", "((a BIT_AND b) PLUS c)"},
+      {"select ~ a * b / c", "(((BIT_NOT a) STAR b) DIVIDE c)"},
+      {"select x where a = w or b = y and c = z", "((a = w) OR_KW ((b = y) AND_KW (c = z)))"},
+      {"select x where not a = w and b = y", "((NOT_KW (a = w)) AND_KW (b = y))"},
+      {"select x where a = w and b = y or c = z and d = v",
+       "(((a = w) AND_KW (b = y)) OR_KW ((c = z) AND_KW (d = v)))"},
+      {"select x where a = w or b = y or c = z", "(((a = w) OR_KW (b = y)) OR_KW (c = z))"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = parse(c.text);
+    ASSERT_EQ(o.result, 0) << c.text;
+    ASSERT_EQ(o.passes.size(), 1u) << c.text;
+    EXPECT_NE(o.passes[0].find(c.tree), std::string::npos) << o.passes[0];
+  }
 }
 
 TEST(ParserTree, LeafKeepsTheLexemeNumberOfItsOwnToken) {
   // select (0), blank (1), a (2), blank (3), comment (4), blank (5), from (6).
-  Outcome o = parse("select a /* c */ from t", 0, "FROM_KW");
-  ASSERT_EQ(o.result, 0);
-  ASSERT_EQ(o.leaf_lexemes.size(), 1u);
-  EXPECT_EQ(o.leaf_lexemes[0], 6);
-  o = parse("select a/**/from t", 0, "FROM_KW");
-  ASSERT_EQ(o.leaf_lexemes.size(), 1u);
-  EXPECT_EQ(o.leaf_lexemes[0], 4);
+  for (auto [text, lexeme] : {std::pair{"select a /* c */ from t", 6}, std::pair{"select a/**/from t", 4}}) {
+    Outcome o = parse(text, 0, "FROM_KW");
+    ASSERT_EQ(o.result, 0);
+    ASSERT_EQ(o.leaf_lexemes.size(), 1u);
+    EXPECT_EQ(o.leaf_lexemes[0], lexeme) << text;
+  }
 }
 
-TEST(ParserRecovery, ErrorAfterACompleteSequenceEvaluatesFirstThenAborts) {
-  Outcome o = parse("select a )");
-  EXPECT_EQ(o.result, 1);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct a)");
-  EXPECT_EQ(o.syntax_errors, 1);
+namespace {
+
+// A batch's result, its syntax errors reported and its passes' trees.
+struct PassesCase {
+  const char* text;
+  int result, syntax_errors;
+  std::vector<std::string> passes;
+};
+
+void expect_passes(const PassesCase& c) {
+  Outcome o = parse(c.text);
+  EXPECT_EQ(o.result, c.result) << c.text;
+  EXPECT_EQ(o.syntax_errors, c.syntax_errors) << c.text;
+  EXPECT_EQ(o.passes, c.passes) << c.text;
 }
 
-TEST(ParserRecovery, SecondPassOverTheStatementsAfterTheError) {
-  Outcome o = parse("select a ) select b");
-  EXPECT_EQ(o.result, 0);
-  ASSERT_EQ(o.passes.size(), 2u);
-  EXPECT_EQ(o.passes[0], "(SELECT_KW Opt_All_Or_Distinct a)");
-  EXPECT_EQ(o.passes[1], "(error (SELECT_KW Opt_All_Or_Distinct b))");
-  EXPECT_EQ(o.syntax_errors, 1);
+}  // namespace
+
+TEST(ParserTree, ElseBelongsToTheNearestIfAndAnEmptyBatchIsAccepted) {
+  for (const PassesCase& c : {
+           PassesCase{"if x = w if x = y print 'a' else print 'b'", 0, 0,
+                      {"(IF_KW (x = w) (IF_KW (x = y) (PRINT_KW STRING_CONSTANT) "
+                       "ELSE_KW (PRINT_KW STRING_CONSTANT)))"}},
+           PassesCase{"  /* nothing */ -- at all\n", 0, 0, {""}},
+       })
+    expect_passes(c);
 }
 
-TEST(ParserRecovery, StrayParenthesisBeforeTheFirstStatement) {
-  Outcome o = parse(") select a");
-  EXPECT_EQ(o.result, 0);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW Opt_All_Or_Distinct a))");
-  EXPECT_EQ(o.syntax_errors, 1);
-}
-
-TEST(ParserRecovery, TwoErrorsWithinThreeTokensReportOnce) {
-  Outcome o = parse(") ) select a");
-  EXPECT_EQ(o.result, 0);
-  EXPECT_EQ(o.syntax_errors, 1);
-  ASSERT_EQ(o.passes.size(), 1u);
-  EXPECT_EQ(o.passes[0], "(error (SELECT_KW Opt_All_Or_Distinct a))");
-
+// An error after a complete sequence evaluates it first, then aborts; the
+// statements after an error get a second pass; two errors within three
+// tokens report once; the end of input while recovering aborts.
+TEST(ParserRecovery, ResultsErrorsAndPasses) {
+  const std::string a = "(SELECT_KW Opt_All_Or_Distinct a)", error_a = "(error " + a + ")";
+  for (const PassesCase& c : {
+           PassesCase{"select a )", 1, 1, {a}},
+           PassesCase{"select a ) select b", 0, 1, {a, "(error (SELECT_KW Opt_All_Or_Distinct b))"}},
+           PassesCase{") select a", 0, 1, {error_a}},
+           PassesCase{") ) select a", 0, 1, {error_a}},
+           PassesCase{")", 1, 1, {}},
+           PassesCase{"select 1 from", 1, 1, {}},
+       })
+    expect_passes(c);
   // Three tokens shifted after the first error: the second one is reported.
-  o = parse(") select a , ) select b");
-  EXPECT_EQ(o.syntax_errors, 2);
-}
-
-TEST(ParserRecovery, EndOfInputWhileRecoveringAborts) {
-  Outcome o = parse(")");
-  EXPECT_EQ(o.result, 1);
-  EXPECT_EQ(o.syntax_errors, 1);
-  EXPECT_TRUE(o.passes.empty());
-
-  o = parse("select 1 from");
-  EXPECT_EQ(o.result, 1);
-  EXPECT_EQ(o.syntax_errors, 1);
-  EXPECT_TRUE(o.passes.empty());
+  EXPECT_EQ(parse(") select a , ) select b").syntax_errors, 2);
 }
 
 TEST(ParserStack, GrowsAsFarAsNeeded) {
   // Past bison's default of 10,000 entries: 12,000 parentheses, and an
   // ELSE IF chain of 10,000 (a few entries per ELSE IF).
-  Outcome o = parse("select " + repeat("(", 12000) + "1" + repeat(")", 12000), 0, "", false);
-  EXPECT_EQ(o.result, 0);
-  EXPECT_EQ(o.syntax_errors, 0);
-  EXPECT_EQ(o.passes.size(), 1u);
-
-  o = parse("if @x = 0 print 'a'\n" + repeat("else if @x = 1 print 'b'\n", 10000) + "kill 2\n", 0, "", false);
-  EXPECT_EQ(o.result, 0);
-  EXPECT_EQ(o.syntax_errors, 0);
-  EXPECT_EQ(count_of(o.report, "<feature>"), 1);
-}
-
-TEST(ParserStack, ABatchTooDeepForTheStacksIsRefusedAsSuchAndTheNextRunsWhole) {
-  // With the stacks' limit cut to 1,000 entries, 400 nested blocks do not
-  // fit: the batch is refused with its reason, not as a syntax error.
-  const std::string text = "kill 1\n" + repeat("if 1 = 1 begin\n", 400) + "kill 2\n" + repeat("end\n", 400);
-  LimitedParse p = parse_limited(text, [](bool on) { parse_depth_set_limit(on ? 1000 : 0); });
-  EXPECT_EQ(p.cut.result, 3);
-  EXPECT_EQ(p.said,
-            "analyzer: the batch starting at line 1 nests too deeply to be parsed; "
-            "the report holds only what was found before\n");
-  EXPECT_EQ(p.cut.syntax_errors, 0);
-  EXPECT_TRUE(p.cut.passes.empty());
-  EXPECT_EQ(count_of(p.cut.report, "<feature>"), 0);
-  EXPECT_EQ(p.whole.result, 0);
-  EXPECT_EQ(count_of(p.whole.report, "<feature>"), 2);
+  for (const std::string& text : {"select " + repeat("(", 12000) + "1" + repeat(")", 12000),
+                                  "if @x = 0 print 'a'\n" + repeat("else if @x = 1 print 'b'\n", 10000) + "kill 2\n"}) {
+    Outcome o = parse(text, 0, "", false);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.syntax_errors, 0);
+    EXPECT_EQ(o.passes.size(), 1u);
+    EXPECT_EQ(count_of(o.report, "<feature>"), text[0] == 'i' ? 1 : 0);  // the KILL
+  }
 }
 
 TEST(ParserScanner, QuotedIdentifierSettingHoldsFromTheNextToken) {
@@ -385,20 +334,34 @@ TEST(ParserPass, LongStatementListsDoNotExhaustTheStack) {
   EXPECT_EQ(count_of(job.out.report, "<syntax-error>"), 0);
 }
 
-TEST(ParserPass, ABatchTooDeepForItsWalkIsRefusedAndTheNextRunsWhole) {
-  // With its room cut to 64 KiB the pass stops inside the nested
-  // subqueries, long before the statement at the end: the batch is refused
-  // with its reason, and the next walk has its whole stack again.
-  const std::string text =
-      "select 1" + repeat(" where exists (select 1", 1000) + repeat(")", 1000) + "\nkill 2\n";
-  LimitedParse p = parse_limited(text, [](bool on) { deep_walk_set_room(on ? 64 << 10 : 0); });
-  EXPECT_EQ(p.cut.result, 3);
-  EXPECT_EQ(p.said,
-            "analyzer: the batch starting at line 1 nests too deeply to be evaluated; "
-            "the report holds only what was found before\n");
-  EXPECT_EQ(count_of(p.cut.report, "<feature>"), 0);
-  EXPECT_EQ(p.whole.result, 0);
-  EXPECT_EQ(count_of(p.whole.report, "<feature>"), 1);
+// A batch too deep for the parser's stacks (cut to 1,000 entries) or the
+// pass's walk (cut to 64 KiB) is refused with its reason, not as a syntax
+// error, and the next batch has its whole room again.
+TEST(ParserDepth, ABatchTooDeepIsRefusedAsSuchAndTheNextRunsWhole) {
+  const struct {
+    std::string text;
+    void (*limit)(bool);
+    const char* stage;
+    int whole_features;
+  } cases[] = {
+      {"kill 1\n" + repeat("if 1 = 1 begin\n", 400) + "kill 2\n" + repeat("end\n", 400),
+       [](bool on) { parse_depth_set_limit(on ? 1000 : 0); }, "parsed", 2},
+      {"select 1" + repeat(" where exists (select 1", 1000) + repeat(")", 1000) + "\nkill 2\n",
+       [](bool on) { deep_walk_set_room(on ? 64 << 10 : 0); }, "evaluated", 1},
+  };
+  for (const auto& c : cases) {
+    LimitedParse p = parse_limited(c.text, c.limit);
+    EXPECT_EQ(p.cut.result, 3) << c.stage;
+    EXPECT_EQ(p.said, std::string("analyzer: the batch starting at line 1 nests too deeply to be ") + c.stage +
+                          "; the report holds only what was found before\n");
+    EXPECT_EQ(p.cut.syntax_errors, 0) << c.stage;
+    if (c.limit == cases[0].limit) {
+      EXPECT_TRUE(p.cut.passes.empty());  // no tree to walk
+    }
+    EXPECT_EQ(count_of(p.cut.report, "<feature>"), 0) << c.stage;
+    EXPECT_EQ(p.whole.result, 0) << c.stage;
+    EXPECT_EQ(count_of(p.whole.report, "<feature>"), c.whole_features) << c.stage;
+  }
 }
 
 namespace {

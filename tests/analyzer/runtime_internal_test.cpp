@@ -241,6 +241,12 @@ std::string text_of(st_String_const* s) {
   return buf;
 }
 
+std::vector<std::string> parts_of(const name_rec* r, int count) {
+  std::vector<std::string> parts;
+  for (int i = 0; i < count; ++i) parts.push_back(text_of(r->part[i]));
+  return parts;
+}
+
 TEST_F(NameRecords, DottedText) {
   auto dotted = [&](name_rec* r) {
     ag_word b[2] = {(ag_word)r, 0};
@@ -412,11 +418,8 @@ TEST_F(StatementRecords, ColumnNamesAreMadeForReadListsAndGoWithTheirStatement) 
   stmt_rec* r = env_->stack;
   ASSERT_NE(r->owned_names, nullptr);
   ASSERT_EQ(spv_elem_count(r->names[CLAUSE_SELECT]), 1);
-  const name_rec* name = *(name_rec**)spv_elem_addr(r->names[CLAUSE_SELECT], 0);
-  EXPECT_EQ(text_of(name->part[0]), "");
-  EXPECT_EQ(text_of(name->part[1]), "");
-  EXPECT_EQ(text_of(name->part[2]), "t");
-  EXPECT_EQ(text_of(name->part[3]), "a");
+  EXPECT_EQ(parts_of(*(name_rec**)spv_elem_addr(r->names[CLAUSE_SELECT], 0), 4),
+            (std::vector<std::string>{"", "", "t", "a"}));
   // A WHERE clause's list is never read: no name.
   clause(CLAUSE_WHERE);
   void* owned = r->owned_names;
@@ -430,39 +433,34 @@ TEST_F(StatementRecords, ColumnNamesAreMadeForReadListsAndGoWithTheirStatement) 
 TEST_F(VersionTables, SystemTablesOfPartsReadInPlace) {
   // The owner and the object given as lexemes answer as the record does;
   // the catalog name is the object as written, made only for a finding.
-  auto at = [&](int owner, int object, std::string* text) {
-    ag_word b[5] = {E(), owner, object, 0, 0};
-    systable_unsupported_at(b);
-    *text = text_of((st_String_const*)b[3]);
-    return (int)b[4];
+  const struct {
+    const char* input;
+    std::initializer_list<int> ends;
+    const int* target;
+    int owner, object, unsupported;
+    const char* text;
+  } cases[] = {
+      {"SYSLOGS", {7}, kTarget110, NAME_PART_NONE, 0, 1, "SYSLOGS"},
+      {"DBO.syslogs", {3, 4, 11}, kTarget110, 0, 2, 1, "syslogs"},
+      {"joe.syslogs", {3, 4, 11}, kTarget110, 0, 2, 0, ""},
+      {"[syslogs]", {9}, kTarget110, NAME_PART_NONE, 0, 0, ""},
+      {"sysobjects", {10}, kTarget110, NAME_PART_NONE, 0, 0, ""},
+      {"syssegements", {12}, kDefaultTarget, NAME_PART_NONE, 0, 1, "syssegements"},
   };
-  std::string text;
-  reopen("SYSLOGS", {7}, kTarget110);
-  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
-  EXPECT_EQ(text, "SYSLOGS");
-  reopen("DBO.syslogs", {3, 4, 11}, kTarget110);
-  EXPECT_EQ(at(0, 2, &text), 1);
-  EXPECT_EQ(text, "syslogs");
-  reopen("joe.syslogs", {3, 4, 11}, kTarget110);
-  EXPECT_EQ(at(0, 2, &text), 0);
-  EXPECT_EQ(text, "");
-  reopen("[syslogs]", {9}, kTarget110);
-  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
-  reopen("sysobjects", {10}, kTarget110);
-  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 0);
-  reopen("syssegements", {12}, kDefaultTarget);
-  EXPECT_EQ(at(NAME_PART_NONE, 0, &text), 1);
-  EXPECT_EQ(text, "syssegements");
+  for (const auto& c : cases) {
+    reopen(c.input, c.ends, c.target);
+    ag_word b[5] = {E(), c.owner, c.object, 0, 0};
+    systable_unsupported_at(b);
+    EXPECT_EQ(b[4], c.unsupported) << c.input;
+    EXPECT_EQ(text_of((st_String_const*)b[3]), c.text) << c.input;
+  }
 }
 
 TEST_F(VersionTables, NameRecordOfPartLexemes) {
   reopen("a.b", {1, 2, 3}, kDefaultTarget);
   ag_word b[4] = {NAME_PART_NONE, 0, 2, 0};
   name_record_at(b);
-  const name_rec* r = (const name_rec*)b[3];
-  EXPECT_EQ(text_of(r->part[0]), "");
-  EXPECT_EQ(text_of(r->part[1]), "a");
-  EXPECT_EQ(text_of(r->part[2]), "b");
+  EXPECT_EQ(parts_of((const name_rec*)b[3], 3), (std::vector<std::string>{"", "a", "b"}));
 }
 
 TEST_F(VersionTables, VersionBefore) {
